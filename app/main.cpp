@@ -1,6 +1,74 @@
+// Pen Road: options, package registration, engine run.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 
-int main() {
-    engine::Log::Info("Pen Road");
+namespace {
+
+struct Options {
+    bool headless = false;
+    double seconds = -1;
+    std::string dataDir, logFile, inputFile, screenshotFile, platformFile, platformTrace;
+    int screenW = 0, screenH = 0;
+};
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: penroad [--headless] [--seconds S] [--data-dir DIR] [--screen WxH] [--log FILE]\n"
+                 "               [--input FILE] [--screenshot FILE] [--platform FILE] [--platform-trace FILE]\n");
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--seconds" && value(v)) {
+            char* end = nullptr;
+            o.seconds = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || !(o.seconds >= 0)) return false;
+        } else if (a == "--screen" && value(v)) {
+            if (std::sscanf(v.c_str(), "%dx%d", &o.screenW, &o.screenH) != 2 || o.screenW <= 0 || o.screenH <= 0)
+                return false;
+        } else if (a == "--data-dir" && value(o.dataDir)) {
+        } else if (a == "--log" && value(o.logFile)) {
+        } else if (a == "--input" && value(o.inputFile)) {
+        } else if (a == "--screenshot" && value(o.screenshotFile)) {
+        } else if (a == "--platform" && value(o.platformFile)) {
+        } else if (a == "--platform-trace" && value(o.platformTrace)) {
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!Parse(argc, argv, options)) {
+        Usage();
+        return 2;
+    }
+    if (!options.logFile.empty()) engine::Log::SetFile(options.logFile);
+    engine::EngineConfig config;
+    config.headless = options.headless;
+    engine::Engine::Init(config);
+    engine::Log::Info("Pen Road starting");
+    // Without a window there is no one to close the game: a headless run needs its length.
+    double seconds = options.seconds;
+    if (options.headless && seconds < 0) seconds = 10;
+    engine::Engine::Run(seconds);
+    engine::Engine::Shutdown();
     return 0;
 }

@@ -1,1 +1,0 @@
-// Support code shared by the test programs lives in this folder.
