@@ -33,7 +33,9 @@ Task<std::string> Caller(bool* caught) {
 
 TEST_F(TaskTest, DelayOnScaledTimeAndResultThroughAwait) {
     int got = 0;
-    auto outer = [&]() -> Task<void> { got = co_await Answer(1.0f); }();
+    // The closure must outlive its coroutine: captures live in the lambda, not in the frame.
+    auto body = [&]() -> Task<void> { got = co_await Answer(1.0f); };
+    auto outer = body();
     RunSeconds(0.9);
     EXPECT_EQ(got, 0);
     Time::SetTimeScale(0);
@@ -58,11 +60,11 @@ TEST_F(TaskTest, CancelledDelayEndsQuietlyInForgottenTaskAndFailureIsLogged) {
     LogCapture log;
     CancellationTokenSource cts;
     bool after = false;
-    [&]() -> Task<void> {
+    auto body = [&]() -> Task<void> {
         co_await Delay(5.0f, cts.Token());
         after = true;
-    }()
-                 .Forget("waiter");
+    };
+    body().Forget("waiter");
     RunFrames(3);
     cts.Cancel();
     RunFrames(2);

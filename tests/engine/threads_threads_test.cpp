@@ -47,7 +47,7 @@ TEST_F(ThreadsTest, WorkerAwaitResumesOnMainThreadWithResultOrException) {
     std::thread::id workerId, resumedId;
     int value = 0;
     bool caught = false;
-    auto t = [&]() -> Task<void> {
+    auto body = [&]() -> Task<void> {
         value = co_await RunOnWorker([&] {
             workerId = std::this_thread::get_id();
             return 7;
@@ -58,7 +58,8 @@ TEST_F(ThreadsTest, WorkerAwaitResumesOnMainThreadWithResultOrException) {
         } catch (const std::runtime_error&) {
             caught = true;
         }
-    }();
+    };
+    auto t = body();
     for (int i = 0; i < 2000 && !t.IsDone(); ++i) {
         RunFrames(1);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
