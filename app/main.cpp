@@ -16,9 +16,10 @@ struct Options {
 };
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: penroad [--headless] [--seconds S] [--data-dir DIR] [--screen WxH] [--log FILE]\n"
-                 "               [--input FILE] [--screenshot FILE] [--platform FILE] [--platform-trace FILE]\n");
+    std::fprintf(
+        stderr,
+        "usage: penroad [--headless] [--seconds S] [--data-dir DIR] [--screen WxH] [--log FILE]\n"
+        "               [--input FILE] [--screenshot FILE] [--platform FILE] [--platform-trace FILE]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -37,7 +38,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.seconds = std::strtod(v.c_str(), &end);
             if (end == v.c_str() || !(o.seconds >= 0)) return false;
         } else if (a == "--screen" && value(v)) {
-            if (std::sscanf(v.c_str(), "%dx%d", &o.screenW, &o.screenH) != 2 || o.screenW <= 0 || o.screenH <= 0)
+            if (std::sscanf(v.c_str(), "%dx%d", &o.screenW, &o.screenH) != 2 || o.screenW <= 0 ||
+                o.screenH <= 0)
                 return false;
         } else if (a == "--data-dir" && value(o.dataDir)) {
         } else if (a == "--log" && value(o.logFile)) {

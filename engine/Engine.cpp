@@ -34,7 +34,8 @@ EngineState& S() {
 template <class F>
 void EachSystem(F&& f) {
     auto systems = S().systems;
-    for (System* s : systems) f(*s);
+    for (System* s : systems)
+        f(*s);
 }
 }  // namespace
 
@@ -49,8 +50,12 @@ void Engine::Init(const EngineConfig& config) {
     StartupHooks::Run(StartupMoment::SubsystemRegistration);
 }
 
-const EngineConfig& Engine::config() { return S().config; }
-bool Engine::headless() { return S().config.headless; }
+const EngineConfig& Engine::config() {
+    return S().config;
+}
+bool Engine::headless() {
+    return S().config.headless;
+}
 
 void Engine::AddSystem(System* system) {
     auto& v = S().systems;
@@ -81,7 +86,8 @@ void Engine::Frame(float unscaledSeconds) {
         s.fixedAccumulator -= step;
         ++steps;
     }
-    if (steps == s.config.maxFixedStepsPerFrame) s.fixedAccumulator = std::min<double>(s.fixedAccumulator, step);
+    if (steps == s.config.maxFixedStepsPerFrame)
+        s.fixedAccumulator = std::min<double>(s.fixedAccumulator, step);
 
     world.RunUpdate();
     Scheduler::RunDue();
@@ -123,8 +129,12 @@ void Engine::Run(double maxGameSeconds) {
     }
 }
 
-void Engine::Quit() { S().quit = true; }
-bool Engine::quitRequested() { return S().quit; }
+void Engine::Quit() {
+    S().quit = true;
+}
+bool Engine::quitRequested() {
+    return S().quit;
+}
 
 void Engine::SetPaused(bool paused) {
     auto& s = S();

@@ -42,7 +42,8 @@ public:
 
     // One frame of `unscaledSeconds`.
     static void Frame(float unscaledSeconds);
-    // One frame: 1/90 s headless, else the wall-clock time since the last frame (paced to the target frame rate).
+    // One frame: 1/90 s headless, else the wall-clock time since the last frame (paced to the target frame
+    // rate).
     static void Step();
     // Runs frames until Quit() (or `maxGameSeconds` of unscaled time, if >= 0).
     static void Run(double maxGameSeconds = -1);

@@ -79,7 +79,8 @@ public:
     }
     void Invoke(Args... args) const {
         auto snapshot = actions_;
-        for (auto& a : snapshot) a(args...);
+        for (auto& a : snapshot)
+            a(args...);
     }
     size_t Count() const { return actions_.size(); }
     bool Empty() const { return actions_.empty(); }

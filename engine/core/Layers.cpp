@@ -49,7 +49,8 @@ unsigned Layers::GetMask(std::initializer_list<const char*> names) {
 
 void Layers::ResetForTests() {
     auto& n = Names();
-    for (auto& s : n) s.clear();
+    for (auto& s : n)
+        s.clear();
     n[0] = "Default";
 }
 

@@ -22,18 +22,27 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "I ";
-        case LogLevel::Warning: return "W ";
-        case LogLevel::Error: return "E ";
+        case LogLevel::Info:
+            return "I ";
+        case LogLevel::Warning:
+            return "W ";
+        case LogLevel::Error:
+            return "E ";
     }
     return "? ";
 }
 
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     auto& s = State();
@@ -45,7 +54,8 @@ void Log::Write(LogLevel level, std::string_view message) {
         s.file << Prefix(level) << message << '\n';
         s.file.flush();
     }
-    for (auto& [id, sink] : s.sinks) sink(level, message);
+    for (auto& [id, sink] : s.sinks)
+        sink(level, message);
 }
 
 void Log::SetFile(const std::string& path) {
@@ -82,7 +92,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {
     std::lock_guard lock(mutex_);

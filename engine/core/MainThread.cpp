@@ -49,9 +49,13 @@ void MainThread::Drain() {
     }
 }
 
-void MainThread::BindToCurrentThread() { State().mainId = std::this_thread::get_id(); }
+void MainThread::BindToCurrentThread() {
+    State().mainId = std::this_thread::get_id();
+}
 
-bool MainThread::IsMainThread() { return State().mainId.load() == std::this_thread::get_id(); }
+bool MainThread::IsMainThread() {
+    return State().mainId.load() == std::this_thread::get_id();
+}
 
 size_t MainThread::Pending() {
     auto& s = State();

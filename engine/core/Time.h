@@ -17,7 +17,9 @@ public:
     static float timeScale() { return timeScale_; }
     static void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
     static float fixedDeltaTime() { return fixedDelta_; }
-    static void SetFixedDeltaTime(float step) { if (step > 0) fixedDelta_ = step; }
+    static void SetFixedDeltaTime(float step) {
+        if (step > 0) fixedDelta_ = step;
+    }
     static int64_t frameCount() { return frameCount_; }
     static int targetFrameRate() { return targetFrameRate_; }
     static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }

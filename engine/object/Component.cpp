@@ -1,7 +1,7 @@
 #include "engine/object/Component.h"
 
-#include <algorithm>
 #include <cxxabi.h>
+#include <algorithm>
 #include <map>
 #include <typeindex>
 
@@ -11,16 +11,25 @@
 
 namespace engine {
 
-Component::~Component() { StopAllCoroutines(); }
+Component::~Component() {
+    StopAllCoroutines();
+}
 
-Transform& Component::transform() const { return object_->transform(); }
-const std::string& Component::name() const { return object_->name(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+const std::string& Component::name() const {
+    return object_->name();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ != nullptr && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ != nullptr && object_->activeInHierarchy();
+}
 
 const std::string& Component::typeName() const {
     if (typeName_ != nullptr) return *typeName_;
-    if (const std::string* registered = Registry::Get().NameOf(std::type_index(typeid(*this)))) return *registered;
+    if (const std::string* registered = Registry::Get().NameOf(std::type_index(typeid(*this))))
+        return *registered;
     // Unregistered types: the demangled C++ name without namespaces, cached per type.
     static std::map<std::type_index, std::string> names;
     auto key = std::type_index(typeid(*this));
@@ -103,8 +112,12 @@ void Component::Invoke(std::function<void()> call, float seconds) {
     Scheduler::AddInvoke(this, Time::timeAsDouble() + seconds, std::move(call));
 }
 
-void Component::CancelInvoke() { Scheduler::CancelInvokes(this); }
+void Component::CancelInvoke() {
+    Scheduler::CancelInvokes(this);
+}
 
-bool Component::IsInvoking() const { return Scheduler::HasInvokes(this); }
+bool Component::IsInvoking() const {
+    return Scheduler::HasInvokes(this);
+}
 
 }  // namespace engine

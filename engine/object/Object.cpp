@@ -10,14 +10,17 @@ Object::Object(std::string name) : name_(std::move(name)) {}
 
 Object::~Object() {
     // Components go in reverse order; the Transform (first) goes last.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 Object* Object::Create(std::string name, Transform* parent) {
     return World::Get().NewObject(std::move(name), parent, false);
 }
 
-Scene* Object::scene() const { return World::Get().FindScene(sceneHandle_); }
+Scene* Object::scene() const {
+    return World::Get().FindScene(sceneHandle_);
+}
 
 Component* Object::Attach(std::unique_ptr<Component> component) {
     if (!component) return nullptr;
@@ -31,7 +34,8 @@ Component* Object::Attach(std::unique_ptr<Component> component) {
 void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    bool parentActive = transform_->parent() == nullptr || transform_->parent()->gameObject().activeInHierarchy();
+    bool parentActive =
+        transform_->parent() == nullptr || transform_->parent()->gameObject().activeInHierarchy();
     World::Get().SetObjectActiveHierarchy(*this, parentActive && active);
 }
 

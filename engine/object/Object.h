@@ -30,7 +30,8 @@ public:
     Scene* scene() const;
     bool isPendingDestroy() const { return pendingDestroy_; }
 
-    // The creation hook (Awake) runs inside the add when the object is active and not being built from a file.
+    // The creation hook (Awake) runs inside the add when the object is active and not being built from a
+    // file.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -126,8 +127,11 @@ T* Component::GetComponentInParent() const {
 // Destroy at the end of the frame (or after `delaySeconds` of scaled time).
 void Destroy(Object* object, float delaySeconds = 0);
 void Destroy(Component* component);
-inline void Destroy(const Ref<Object>& object, float delaySeconds = 0) { Destroy(object.get(), delaySeconds); }
-// Destroy now: hooks run and the handle reads as none on return. Never call it on the object whose hook is running.
+inline void Destroy(const Ref<Object>& object, float delaySeconds = 0) {
+    Destroy(object.get(), delaySeconds);
+}
+// Destroy now: hooks run and the handle reads as none on return. Never call it on the object whose hook is
+// running.
 void DestroyImmediate(Object* object);
 // Keep the root of this object across scene loads.
 void DontDestroyOnLoad(Object* object);

@@ -42,6 +42,8 @@ void ObjectTable::Unregister(uint32_t index) {
     --g_live;
 }
 
-size_t ObjectTable::LiveCount() { return g_live; }
+size_t ObjectTable::LiveCount() {
+    return g_live;
+}
 
 }  // namespace engine::detail

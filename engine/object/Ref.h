@@ -85,7 +85,10 @@ public:
     T& operator*() const { return *operator->(); }
     bool operator==(const Ref& o) const { return index_ == o.index_ && generation_ == o.generation_; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
-    void Reset() { index_ = 0; generation_ = 0; }
+    void Reset() {
+        index_ = 0;
+        generation_ = 0;
+    }
 
 private:
     uint32_t index_ = 0;

@@ -8,12 +8,15 @@
 namespace engine {
 
 namespace {
-Vec2 Scale2(Vec2 v, Vec3 s) { return {v.x * s.x, v.y * s.y}; }
+Vec2 Scale2(Vec2 v, Vec3 s) {
+    return {v.x * s.x, v.y * s.y};
+}
 }  // namespace
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_ != nullptr) t = t->parent_;
+    while (t->parent_ != nullptr)
+        t = t->parent_;
     return t;
 }
 
@@ -72,8 +75,12 @@ void Transform::SetSiblingIndex(int index) {
     list->insert(list->begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t != nullptr; t = t->parent_)
@@ -83,7 +90,8 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 std::string Transform::Path() const {
     std::string p = gameObject().name();
-    for (const Transform* t = parent_; t != nullptr; t = t->parent_) p = t->gameObject().name() + "/" + p;
+    for (const Transform* t = parent_; t != nullptr; t = t->parent_)
+        p = t->gameObject().name() + "/" + p;
     return p;
 }
 
@@ -114,7 +122,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         // The subtree joins the parent's scene.
         std::function<void(Transform*, int)> setScene = [&](Transform* t, int handle) {
             t->gameObject().sceneHandle_ = handle;
-            for (Transform* c : t->children_) setScene(c, handle);
+            for (Transform* c : t->children_)
+                setScene(c, handle);
         };
         setScene(this, newParent->gameObject().sceneHandle_);
     } else {
@@ -179,7 +188,8 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 inParent = parent_ == nullptr ? world : parent_->InverseTransformPoint(world);
     Vec2 p = (inParent.xy() - localPosition_.xy()).Rotated(-localEuler_.z);
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    return {div(p.x, localScale_.x), div(p.y, localScale_.y), div(inParent.z - localPosition_.z, localScale_.z)};
+    return {div(p.x, localScale_.x), div(p.y, localScale_.y),
+            div(inParent.z - localPosition_.z, localScale_.z)};
 }
 
 Vec2 Transform::TransformDirection(Vec2 local) const {

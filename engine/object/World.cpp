@@ -29,7 +29,9 @@ Scene& World::activeScene() {
     return s != nullptr ? *s : *scenes_.back();
 }
 
-Scene& World::persistentScene() { return *FindScene(persistentHandle_); }
+Scene& World::persistentScene() {
+    return *FindScene(persistentHandle_);
+}
 
 Scene* World::FindScene(int handle) {
     for (auto& s : scenes_)
@@ -47,16 +49,20 @@ Scene& World::CreateScene(std::string name, std::string path, int buildIndex) {
     return *scenes_.back();
 }
 
-void World::SetActiveScene(Scene& scene) { activeHandle_ = scene.handle; }
+void World::SetActiveScene(Scene& scene) {
+    activeHandle_ = scene.handle;
+}
 
 void World::UnloadScene(int handle) {
     if (handle == persistentHandle_) return;
     Scene* s = FindScene(handle);
     if (s == nullptr) return;
     auto roots = s->roots;
-    for (Transform* t : roots) DestroyNow(&t->gameObject());
-    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p->handle == handle; }),
-                  scenes_.end());
+    for (Transform* t : roots)
+        DestroyNow(&t->gameObject());
+    scenes_.erase(
+        std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p->handle == handle; }),
+        scenes_.end());
     if (activeHandle_ == handle) {
         if (scenes_.size() < 2) CreateScene("Untitled", "", -1);
         activeHandle_ = scenes_.back()->handle;
@@ -88,20 +94,25 @@ Object* World::NewObject(std::string name, Transform* parent, bool constructing)
     return raw;
 }
 
-Object* World::CreateConstructing(std::string name, Transform* parent) { return NewObject(std::move(name), parent, true); }
+Object* World::CreateConstructing(std::string name, Transform* parent) {
+    return NewObject(std::move(name), parent, true);
+}
 
 void World::FinishConstruction(Object& root) {
     std::vector<Object*> order;
     std::function<void(Object&)> collect = [&](Object& o) {
         o.constructing_ = false;
         order.push_back(&o);
-        for (Transform* c : o.transform().children()) collect(c->gameObject());
+        for (Transform* c : o.transform().children())
+            collect(c->gameObject());
     };
     collect(root);
-    bool parentActive = root.transform().parent() == nullptr || root.transform().parent()->gameObject().activeInHierarchy();
+    bool parentActive =
+        root.transform().parent() == nullptr || root.transform().parent()->gameObject().activeInHierarchy();
     std::function<void(Object&, bool)> refresh = [&](Object& o, bool pa) {
         o.activeInHierarchy_ = pa && o.activeSelf_;
-        for (Transform* c : o.transform().children()) refresh(c->gameObject(), o.activeInHierarchy_);
+        for (Transform* c : o.transform().children())
+            refresh(c->gameObject(), o.activeInHierarchy_);
     };
     refresh(root, parentActive);
     Ref<Object> rootRef(&root);
@@ -109,7 +120,8 @@ void World::FinishConstruction(Object& root) {
         Ref<Object> ref(o);
         if (!ref || !o->activeInHierarchy_) continue;
         auto comps = o->components_.size();
-        for (size_t i = 0; i < comps && ref && i < o->components_.size(); ++i) Activate(o->components_[i].get());
+        for (size_t i = 0; i < comps && ref && i < o->components_.size(); ++i)
+            Activate(o->components_[i].get());
     }
 }
 
@@ -158,9 +170,11 @@ void World::SetObjectActiveHierarchy(Object& obj, bool active) {
             o.activeInHierarchy_ = now;
             changed.push_back(&o);
         }
-        for (Transform* c : o.transform().children()) walk(c->gameObject(), now);
+        for (Transform* c : o.transform().children())
+            walk(c->gameObject(), now);
     };
-    bool parentActive = obj.transform().parent() == nullptr || obj.transform().parent()->gameObject().activeInHierarchy_;
+    bool parentActive =
+        obj.transform().parent() == nullptr || obj.transform().parent()->gameObject().activeInHierarchy_;
     (void)active;
     walk(obj, parentActive);
     for (Object* o : changed) {
@@ -194,16 +208,22 @@ void World::RunPendingStarts() {
     }
 }
 
-#define PENROAD_RUN_PHASE(HOOK)                                                   \
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {                      \
-        Component* c = behaviours_[i];                                            \
-        if (c == nullptr || !c->started_ || !c->isActiveAndEnabled()) continue;   \
-        Guard(*c, #HOOK, [c] { c->HOOK(); });                                     \
+#define PENROAD_RUN_PHASE(HOOK)                                                 \
+    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {                    \
+        Component* c = behaviours_[i];                                          \
+        if (c == nullptr || !c->started_ || !c->isActiveAndEnabled()) continue; \
+        Guard(*c, #HOOK, [c] { c->HOOK(); });                                   \
     }
 
-void World::RunFixedUpdate() { PENROAD_RUN_PHASE(FixedUpdate) }
-void World::RunUpdate() { PENROAD_RUN_PHASE(Update) }
-void World::RunLateUpdate() { PENROAD_RUN_PHASE(LateUpdate) }
+void World::RunFixedUpdate() {
+    PENROAD_RUN_PHASE(FixedUpdate)
+}
+void World::RunUpdate() {
+    PENROAD_RUN_PHASE(Update)
+}
+void World::RunLateUpdate() {
+    PENROAD_RUN_PHASE(LateUpdate)
+}
 #undef PENROAD_RUN_PHASE
 
 void World::BroadcastPause(bool paused) {
@@ -234,7 +254,8 @@ void World::QueueDestroy(Object* object, float delaySeconds) {
 
 void World::QueueDestroy(Component* component) {
     if (dynamic_cast<Transform*>(component) != nullptr) {
-        Log::Error("Destroy: a Transform cannot be removed from '" + component->name() + "'; destroy the object");
+        Log::Error("Destroy: a Transform cannot be removed from '" + component->name() +
+                   "'; destroy the object");
         return;
     }
     if (component->pendingDestroy_) return;
@@ -290,12 +311,14 @@ void World::Teardown(Object* obj) {
         }
     }
     auto children = obj->transform().children();
-    for (Transform* t : children) Teardown(&t->gameObject());
+    for (Transform* t : children)
+        Teardown(&t->gameObject());
 }
 
 void World::Release(Object* obj) {
     auto children = obj->transform().children();
-    for (Transform* t : children) Release(&t->gameObject());
+    for (Transform* t : children)
+        Release(&t->gameObject());
     for (auto& c : obj->components_) {
         if (c->behaviourIndex_ < behaviours_.size() && behaviours_[c->behaviourIndex_] == c.get()) {
             behaviours_[c->behaviourIndex_] = nullptr;
@@ -353,7 +376,8 @@ void World::MoveToPersistent(Object* object) {
     root->DetachFromParent();
     std::function<void(Transform*)> setScene = [&](Transform* t) {
         t->gameObject().sceneHandle_ = persistentHandle_;
-        for (Transform* c : t->children()) setScene(c);
+        for (Transform* c : t->children())
+            setScene(c);
     };
     setScene(root);
     persistentScene().roots.push_back(root);
@@ -362,7 +386,8 @@ void World::MoveToPersistent(Object* object) {
 void World::Clear() {
     for (auto& s : scenes_) {
         auto roots = s->roots;
-        for (Transform* t : roots) DestroyNow(&t->gameObject());
+        for (Transform* t : roots)
+            DestroyNow(&t->gameObject());
     }
     objects_.clear();
     behaviours_.clear();

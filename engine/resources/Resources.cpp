@@ -50,7 +50,8 @@ const std::vector<std::string>& AssetTraits<TextAsset>::Extensions() {
     return ext;
 }
 
-std::shared_ptr<TextAsset> AssetTraits<TextAsset>::LoadFile(const std::string& file, const std::string& resourcePath) {
+std::shared_ptr<TextAsset> AssetTraits<TextAsset>::LoadFile(const std::string& file,
+                                                            const std::string& resourcePath) {
     auto text = ReadWhole(file);
     if (!text) {
         Log::Error("Resources: cannot read '" + file + "'");
@@ -67,9 +68,12 @@ void Resources::SetRoot(std::string root) {
     ClearCache();
 }
 
-const std::string& Resources::Root() { return RootRef(); }
+const std::string& Resources::Root() {
+    return RootRef();
+}
 
-std::optional<std::string> Resources::Resolve(const std::string& path, const std::vector<std::string>& extensions) {
+std::optional<std::string> Resources::Resolve(const std::string& path,
+                                              const std::vector<std::string>& extensions) {
     if (!SafeResourcePath(path)) return std::nullopt;
     for (auto& ext : extensions) {
         std::string file = RootRef() + "/" + path + ext;
@@ -83,7 +87,9 @@ bool Resources::Exists(const std::string& path, const std::vector<std::string>& 
     return Resolve(path, extensions).has_value();
 }
 
-bool Resources::TemplateExists(const std::string& path) { return Exists(path, {".json"}); }
+bool Resources::TemplateExists(const std::string& path) {
+    return Exists(path, {".json"});
+}
 
 Object* Resources::Instantiate(const std::string& path, Transform* parent) {
     auto& cache = TemplateCache();

@@ -39,7 +39,8 @@ public:
     static void SetRoot(std::string root);
     static const std::string& Root();
     // Full file path of `path` with the first extension that exists; nullopt if none.
-    static std::optional<std::string> Resolve(const std::string& path, const std::vector<std::string>& extensions);
+    static std::optional<std::string> Resolve(const std::string& path,
+                                              const std::vector<std::string>& extensions);
     static bool Exists(const std::string& path, const std::vector<std::string>& extensions);
 
     // Shared assets: one instance per path and type. A missing path gives nullptr (and a warning).
@@ -59,8 +60,8 @@ public:
     }
     static std::shared_ptr<TextAsset> LoadText(const std::string& path) { return Load<TextAsset>(path); }
 
-    // A new object built from the template at `path` (assets/<path>.json), in the active scene or under `parent`
-    // keeping its local values. nullptr if missing or broken (logged with file, object and field).
+    // A new object built from the template at `path` (assets/<path>.json), in the active scene or under
+    // `parent` keeping its local values. nullptr if missing or broken (logged with file, object and field).
     static Object* Instantiate(const std::string& path, Transform* parent = nullptr);
     static bool TemplateExists(const std::string& path);
 

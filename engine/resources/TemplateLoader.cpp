@@ -19,9 +19,11 @@ namespace {
     throw TemplateError(msg + ": " + what);
 }
 
-Vec3 ReadVec(const Json& j, const std::string& file, const std::string& path, const char* field, float z = 0) {
+Vec3 ReadVec(const Json& j, const std::string& file, const std::string& path, const char* field,
+             float z = 0) {
     if (j.is_number()) return {j.get<float>(), j.get<float>(), 1};
-    if (!j.is_array() || j.size() < 2 || j.size() > 3) Fail(file, path, field, "expected [x, y] or [x, y, z]");
+    if (!j.is_array() || j.size() < 2 || j.size() > 3)
+        Fail(file, path, field, "expected [x, y] or [x, y, z]");
     for (auto& e : j)
         if (!e.is_number()) Fail(file, path, field, "expected numbers");
     return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : z};
@@ -64,7 +66,8 @@ struct Builder {
             obj.SetLayer(layer);
         }
         Transform& t = obj.transform();
-        if (auto it = j.find("position"); it != j.end()) t.SetLocalPosition(ReadVec(*it, file, path, "position"));
+        if (auto it = j.find("position"); it != j.end())
+            t.SetLocalPosition(ReadVec(*it, file, path, "position"));
         if (auto it = j.find("rotation"); it != j.end()) {
             if (it->is_number())
                 t.SetLocalEulerAngles({0, 0, it->get<float>()});
@@ -143,7 +146,8 @@ struct Builder {
         if (auto it = j.find("components"); it != j.end()) AddComponents(*obj, *it, path);
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array()) Fail(file, path, "children", "expected a list");
-            for (auto& cj : *it) BuildObject(cj, &obj->transform(), path);
+            for (auto& cj : *it)
+                BuildObject(cj, &obj->transform(), path);
         }
         return obj;
     }
@@ -214,14 +218,16 @@ std::vector<Object*> TemplateLoader::BuildScene(const Json& doc, const std::stri
     b.ctx.file = file;
     b.ctx.resolve = [&b](const std::string& p) { return b.ResolvePath(p); };
     try {
-        for (auto& oj : doc["objects"]) b.sceneRoots.push_back(b.BuildObject(oj, nullptr, ""));
+        for (auto& oj : doc["objects"])
+            b.sceneRoots.push_back(b.BuildObject(oj, nullptr, ""));
         b.RunDeferred();
     } catch (...) {
         for (auto& r : created)
             if (r) World::Get().DestroyNow(r.get());
         throw;
     }
-    for (Object* o : b.sceneRoots) World::Get().FinishConstruction(*o);
+    for (Object* o : b.sceneRoots)
+        World::Get().FinishConstruction(*o);
     return b.sceneRoots;
 }
 

@@ -19,9 +19,11 @@ public:
 class TemplateLoader {
 public:
     // Builds the object tree of a template document; throws TemplateError naming file, object and field.
-    // Hooks of the new objects run when the whole tree stands (unless `finish` is false: the caller finishes).
+    // Hooks of the new objects run when the whole tree stands (unless `finish` is false: the caller
+    // finishes).
     static Object* Build(const Json& doc, const std::string& file, Transform* parent, bool finish = true);
-    // Builds every object of a scene document ({"name":..., "objects":[...]}) at the root of the active scene.
+    // Builds every object of a scene document ({"name":..., "objects":[...]}) at the root of the active
+    // scene.
     static std::vector<Object*> BuildScene(const Json& doc, const std::string& file);
 };
 

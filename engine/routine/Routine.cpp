@@ -22,7 +22,8 @@ void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<pr
 
 void Routine::promise_type::unhandled_exception() {
     std::string where = "a routine";
-    if (state && state->owner) where = state->owner->typeName() + " routine on '" + state->owner->name() + "'";
+    if (state && state->owner)
+        where = state->owner->typeName() + " routine on '" + state->owner->name() + "'";
     try {
         throw;
     } catch (const std::exception& e) {

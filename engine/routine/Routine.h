@@ -43,7 +43,9 @@ class Routine {
 public:
     struct promise_type : detail::PromiseBase {
         std::shared_ptr<detail::RoutineState> state;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }

@@ -10,8 +10,12 @@
 
 namespace engine {
 namespace detail {
-double ScaledNow() { return Time::timeAsDouble(); }
-double RealNow() { return static_cast<double>(Time::realtimeSinceStartup()); }
+double ScaledNow() {
+    return Time::timeAsDouble();
+}
+double RealNow() {
+    return static_cast<double>(Time::realtimeSinceStartup());
+}
 }  // namespace detail
 
 namespace {
@@ -45,7 +49,8 @@ struct SchedulerState {
     std::vector<detail::Waiter> waiting;
     std::vector<detail::Waiter> endOfFrame;
     std::vector<InvokeEntry> invokes;
-    std::unordered_map<const detail::Life*, std::pair<std::coroutine_handle<>, std::shared_ptr<detail::Life>>> detached;
+    std::unordered_map<const detail::Life*, std::pair<std::coroutine_handle<>, std::shared_ptr<detail::Life>>>
+        detached;
     bool inRunDue = false;
 };
 
@@ -66,11 +71,16 @@ void Resume(detail::Waiter& w) {
 
 bool Due(const detail::Waiter& w, int64_t frame) {
     switch (w.kind) {
-        case detail::WaitKind::NextFrame: return w.frame < frame;
-        case detail::WaitKind::ScaledTime: return w.frame < frame && Time::timeAsDouble() >= w.at;
-        case detail::WaitKind::RealTime: return w.frame < frame && detail::RealNow() >= w.at;
-        case detail::WaitKind::Predicate: return w.frame < frame && (!w.predicate || w.predicate());
-        case detail::WaitKind::EndOfFrame: return true;
+        case detail::WaitKind::NextFrame:
+            return w.frame < frame;
+        case detail::WaitKind::ScaledTime:
+            return w.frame < frame && Time::timeAsDouble() >= w.at;
+        case detail::WaitKind::RealTime:
+            return w.frame < frame && detail::RealNow() >= w.at;
+        case detail::WaitKind::Predicate:
+            return w.frame < frame && (!w.predicate || w.predicate());
+        case detail::WaitKind::EndOfFrame:
+            return true;
     }
     return true;
 }
@@ -120,7 +130,8 @@ void Scheduler::RunDue() {
             keep.push_back(std::move(w));
     }
     // Anything added during the resumes is already in s.waiting.
-    keep.insert(keep.end(), std::make_move_iterator(s.waiting.begin()), std::make_move_iterator(s.waiting.end()));
+    keep.insert(keep.end(), std::make_move_iterator(s.waiting.begin()),
+                std::make_move_iterator(s.waiting.end()));
     s.waiting.swap(keep);
 
     // Delayed calls.
@@ -154,7 +165,8 @@ void Scheduler::RunEndOfFrame() {
     auto& s = S();
     std::vector<detail::Waiter> batch;
     batch.swap(s.endOfFrame);
-    for (auto& w : batch) Resume(w);
+    for (auto& w : batch)
+        Resume(w);
 }
 
 void Scheduler::AddInvoke(Component* owner, double at, std::function<void()> call) {
@@ -177,7 +189,9 @@ void Scheduler::AdoptDetached(std::coroutine_handle<> handle, std::shared_ptr<de
     S().detached[key] = {handle, std::move(life)};
 }
 
-void Scheduler::ReleaseDetached(const detail::Life* life) { S().detached.erase(life); }
+void Scheduler::ReleaseDetached(const detail::Life* life) {
+    S().detached.erase(life);
+}
 
 void Scheduler::Reset() {
     auto& s = S();

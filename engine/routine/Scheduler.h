@@ -38,11 +38,11 @@ struct Waiter {
     std::coroutine_handle<> handle;
     std::shared_ptr<Life> life;
     WaitKind kind = WaitKind::NextFrame;
-    double at = 0;                       // wake time for the timed kinds
-    int64_t frame = 0;                   // frame the wait began in
-    std::function<bool()> predicate;     // for Predicate
+    double at = 0;                        // wake time for the timed kinds
+    int64_t frame = 0;                    // frame the wait began in
+    std::function<bool()> predicate;      // for Predicate
     std::shared_ptr<CancelState> cancel;  // optional: wake early when cancelled
-    bool* cancelledOut = nullptr;        // set to true when woken by cancellation
+    bool* cancelledOut = nullptr;         // set to true when woken by cancellation
 };
 
 }  // namespace detail
@@ -59,7 +59,8 @@ public:
     static void AddInvoke(Component* owner, double at, std::function<void()> call);
     static void CancelInvokes(const Component* owner);
     static bool HasInvokes(const Component* owner);
-    // Coroutine frames that belong to nobody but the scheduler (detached tasks) are destroyed here at shutdown.
+    // Coroutine frames that belong to nobody but the scheduler (detached tasks) are destroyed here at
+    // shutdown.
     static void AdoptDetached(std::coroutine_handle<> handle, std::shared_ptr<detail::Life> life);
     static void ReleaseDetached(const detail::Life* life);
     // Destroys every waiting detached frame and forgets all waits (engine shutdown and tests).

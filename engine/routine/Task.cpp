@@ -45,7 +45,8 @@ public:
         if (threads_.empty()) {
             stopping_ = false;
             unsigned n = std::max(2u, std::min(4u, std::thread::hardware_concurrency()));
-            for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Loop(); });
+            for (unsigned i = 0; i < n; ++i)
+                threads_.emplace_back([this] { Loop(); });
         }
         jobs_.push_back(std::move(job));
         cv_.notify_one();
@@ -59,7 +60,8 @@ public:
             threads.swap(threads_);
         }
         cv_.notify_all();
-        for (auto& t : threads) t.join();
+        for (auto& t : threads)
+            t.join();
     }
 
 private:
@@ -89,7 +91,9 @@ WorkerPool& Pool() {
 }
 }  // namespace
 
-void RunOnWorkerPool(std::function<void()> job) { Pool().Run(std::move(job)); }
+void RunOnWorkerPool(std::function<void()> job) {
+    Pool().Run(std::move(job));
+}
 
 }  // namespace detail
 
@@ -99,7 +103,9 @@ void PostResume(std::coroutine_handle<> h, std::shared_ptr<detail::Life> life) {
     });
 }
 
-void ShutdownWorkerPool() { detail::Pool().Shutdown(); }
+void ShutdownWorkerPool() {
+    detail::Pool().Shutdown();
+}
 
 Task<void> DelayFrame(int frames, CancellationToken token) {
     for (int i = 0; i < frames; ++i) {

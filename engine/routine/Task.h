@@ -1,10 +1,11 @@
 #pragma once
 // Awaitable tasks on the main thread (C++20 coroutines). A task starts running when called, up to its first
-// wait, and resumes on the main thread. Exceptions travel through co_await; a failure nobody observes is logged.
+// wait, and resumes on the main thread. Exceptions travel through co_await; a failure nobody observes is
+// logged.
 //
-//   engine::Task<int> Answer(engine::CancellationToken ct) { co_await engine::Delay(1.0f, ct); co_return 42; }
-//   int v = co_await Answer(ct);          // inside another task
-//   Answer(ct).Forget();                  // fire and forget: a failure is logged, a cancellation is quiet
+//   engine::Task<int> Answer(engine::CancellationToken ct) { co_await engine::Delay(1.0f, ct); co_return 42;
+//   } int v = co_await Answer(ct);          // inside another task Answer(ct).Forget();                  //
+//   fire and forget: a failure is logged, a cancellation is quiet
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -128,7 +129,8 @@ public:
     Task() = default;
     bool IsDone() const { return state_ && state_->done; }
     bool IsFaulted() const { return state_ && state_->done && state_->error; }
-    // Fire and forget: a failure is logged when it happens (or now, if it already did); cancellation is quiet.
+    // Fire and forget: a failure is logged when it happens (or now, if it already did); cancellation is
+    // quiet.
     void Forget(std::string name = "") {
         if (state_) state_->name = std::move(name);
         state_.reset();
@@ -237,8 +239,8 @@ namespace detail {
 void RunOnWorkerPool(std::function<void()> job);
 }
 
-// Runs `work` on a worker thread; the awaiting task resumes on the main thread with its result (or exception).
-// The work must not touch game state.
+// Runs `work` on a worker thread; the awaiting task resumes on the main thread with its result (or
+// exception). The work must not touch game state.
 template <class F>
 struct WorkerAwaiter {
     using R = std::invoke_result_t<F>;

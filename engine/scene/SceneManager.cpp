@@ -74,15 +74,18 @@ void Activate(Pending& p) {
     std::vector<int> old;
     for (auto& s : world.scenes())
         if (s.get() != &world.persistentScene()) old.push_back(s->handle);
-    for (int h : old) world.UnloadScene(h);
+    for (int h : old)
+        world.UnloadScene(h);
     std::string name = p.doc->value("name", std::string("Scene"));
     Scene& scene = world.CreateScene(name, S().buildList[static_cast<size_t>(p.buildIndex)], p.buildIndex);
     world.SetActiveScene(scene);
     // Remove the placeholder scene UnloadScene may have made.
     std::vector<int> extra;
     for (auto& s : world.scenes())
-        if (s.get() != &world.persistentScene() && s->handle != scene.handle && s->roots.empty()) extra.push_back(s->handle);
-    for (int h : extra) world.UnloadScene(h);
+        if (s.get() != &world.persistentScene() && s->handle != scene.handle && s->roots.empty())
+            extra.push_back(s->handle);
+    for (int h : extra)
+        world.UnloadScene(h);
     world.SetActiveScene(scene);
     try {
         TemplateLoader::BuildScene(*p.doc, p.file);
@@ -103,8 +106,12 @@ void Activate(Pending& p) {
 
 }  // namespace
 
-void SceneManager::SetBuildList(std::vector<std::string> scenePaths) { S().buildList = std::move(scenePaths); }
-const std::vector<std::string>& SceneManager::BuildList() { return S().buildList; }
+void SceneManager::SetBuildList(std::vector<std::string> scenePaths) {
+    S().buildList = std::move(scenePaths);
+}
+const std::vector<std::string>& SceneManager::BuildList() {
+    return S().buildList;
+}
 
 void SceneManager::LoadScene(int buildIndex) {
     Pending p;
@@ -142,7 +149,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return LoadSceneAsync(i);
 }
 
-Event<Scene&>& SceneManager::sceneLoaded() { return S().loaded; }
+Event<Scene&>& SceneManager::sceneLoaded() {
+    return S().loaded;
+}
 
 void SceneManager::Update() {
     for (auto& p : S().pending) {

@@ -1,7 +1,8 @@
 #pragma once
 // Serialised fields of component types, read from scene and template files.
 //
-//   static void Describe(engine::Fields<Cannon>& f) { f.Add("isAuto", &Cannon::isAuto).Add("ball", &Cannon::ball); }
+//   static void Describe(engine::Fields<Cannon>& f) { f.Add("isAuto", &Cannon::isAuto).Add("ball",
+//   &Cannon::ball); }
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -90,7 +91,8 @@ struct FieldCodec<Vec2> {
 template <>
 struct FieldCodec<Vec3> {
     static void Read(const Json& j, Vec3& out, LoadContext&) {
-        if (!j.is_array() || (j.size() != 2 && j.size() != 3)) throw FieldError("expected [x, y] or [x, y, z]");
+        if (!j.is_array() || (j.size() != 2 && j.size() != 3))
+            throw FieldError("expected [x, y] or [x, y, z]");
         for (auto& e : j)
             if (!e.is_number()) throw FieldError("expected numbers");
         out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
@@ -101,14 +103,17 @@ struct FieldCodec<Color> {
     static void Read(const Json& j, Color& out, LoadContext&) {
         if (j.is_string()) {
             auto s = j.get<std::string>();
-            if (s.empty() || s[0] != '#' || (s.size() != 7 && s.size() != 9)) throw FieldError("expected \"#RRGGBB[AA]\"");
+            if (s.empty() || s[0] != '#' || (s.size() != 7 && s.size() != 9))
+                throw FieldError("expected \"#RRGGBB[AA]\"");
             out = Color::FromHex(s.c_str());
             return;
         }
-        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw FieldError("expected \"#RRGGBB\" or [r, g, b, a]");
+        if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+            throw FieldError("expected \"#RRGGBB\" or [r, g, b, a]");
         for (auto& e : j)
             if (!e.is_number()) throw FieldError("expected numbers");
-        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+               j.size() == 4 ? j[3].get<float>() : 1.0f};
     }
 };
 // Enumerations are read from their number.
@@ -160,7 +165,8 @@ struct FieldCodec<Ref<T>> {
                 *target = Ref<Transform>(detail::TransformOf(o));
             } else {
                 T* c = o->template GetComponent<T>();
-                if (c == nullptr) throw FieldError("object '" + path + "' has no component of the field's type");
+                if (c == nullptr)
+                    throw FieldError("object '" + path + "' has no component of the field's type");
                 *target = Ref<T>(c);
             }
         });

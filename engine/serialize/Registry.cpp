@@ -27,11 +27,14 @@ const std::string* Registry::NameOf(std::type_index type) const {
 
 std::vector<std::string> Registry::Names() const {
     std::vector<std::string> out;
-    for (auto& [n, t] : byName_) out.push_back(n);
+    for (auto& [n, t] : byName_)
+        out.push_back(n);
     return out;
 }
 
-std::unique_ptr<Component> CreateComponent(const ComponentType& type) { return type.create(); }
+std::unique_ptr<Component> CreateComponent(const ComponentType& type) {
+    return type.create();
+}
 
 namespace detail {
 Object* ResolveObjectOrThrow(LoadContext& ctx, const std::string& path) {
@@ -39,7 +42,9 @@ Object* ResolveObjectOrThrow(LoadContext& ctx, const std::string& path) {
     if (o == nullptr) throw FieldError("no object at path '" + path + "'");
     return o;
 }
-Transform* TransformOf(Object* o) { return &o->transform(); }
+Transform* TransformOf(Object* o) {
+    return &o->transform();
+}
 }  // namespace detail
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 
 namespace testsupport {
 
-void EngineTest::SetUp() { engine::Engine::ResetForTests(); }
+void EngineTest::SetUp() {
+    engine::Engine::ResetForTests();
+}
 
 void EngineTest::TearDown() {
     engine::Engine::ResetForTests();
@@ -19,18 +21,21 @@ void EngineTest::TearDown() {
 }
 
 void EngineTest::RunFrames(int n) {
-    for (int i = 0; i < n; ++i) engine::Engine::Frame(1.0f / 90.0f);
+    for (int i = 0; i < n; ++i)
+        engine::Engine::Frame(1.0f / 90.0f);
 }
 
 void EngineTest::RunSeconds(double seconds) {
     double end = engine::Time::unscaledTime() + seconds - 1e-6;
-    while (engine::Time::unscaledTime() < end) engine::Engine::Frame(1.0f / 90.0f);
+    while (engine::Time::unscaledTime() < end)
+        engine::Engine::Frame(1.0f / 90.0f);
 }
 
 const std::filesystem::path& EngineTest::TempDir() {
     if (temp_.empty()) {
         std::random_device rd;
-        temp_ = std::filesystem::temp_directory_path() / ("penroad-test-" + std::to_string(rd()) + std::to_string(rd()));
+        temp_ = std::filesystem::temp_directory_path() /
+                ("penroad-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(temp_);
     }
     return temp_;

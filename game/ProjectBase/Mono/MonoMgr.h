@@ -1,0 +1,35 @@
+#pragma once
+// A hidden host object for routines and per-frame listeners of plain (non-component) code.
+#include <functional>
+
+#include "engine/core/Callback.h"
+#include "engine/object/Object.h"
+#include "engine/serialize/Fields.h"
+#include "game/ProjectBase/Base/BaseManager.h"
+
+class MonoController : public engine::Component {
+public:
+    static void Describe(engine::Fields<MonoController>&) {}
+    void AddUpdateListener(engine::Action<> fun) { updateEvent.Add(std::move(fun)); }
+    void RemoveUpdateListener(const engine::Action<>& fun) { updateEvent.Remove(fun); }
+
+    engine::Event<> updateEvent;
+
+protected:
+    void Start() override { engine::DontDestroyOnLoad(&gameObject()); }
+    void Update() override { updateEvent.Invoke(); }
+};
+
+class MonoMgr : public BaseManager<MonoMgr> {
+public:
+    MonoMgr();
+    void AddUpdateListener(engine::Action<> fun);
+    void RemoveUpdateListener(const engine::Action<>& fun);
+    engine::RoutineHandle StartCoroutine(engine::Routine routine);
+    void StopCoroutine(const engine::RoutineHandle& handle);
+
+    engine::Ref<MonoController> controller;
+
+private:
+    MonoController* Controller();
+};
