@@ -14,7 +14,9 @@ namespace {
 constexpr long kMaxRedirects = 5;
 constexpr size_t kMaxMethodLength = 32;
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
@@ -36,14 +38,18 @@ bool IsValidHeaderValue(std::string_view value) {
 }
 
 std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
     return text;
 }
 
 std::string CheckUrl(const std::string& url) {
     const std::string bad = "bad URL: only absolute http:// and https:// URLs are sent";
-    if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) return bad;
+    size_t afterScheme = StartsWithNoCase(url, "http://") ? 7 : StartsWithNoCase(url, "https://") ? 8 : 0;
+    // curl would take "http:///name" as host "name"; an authority must follow the two slashes.
+    if (afterScheme == 0 || url.size() == afterScheme || url[afterScheme] == '/') return bad;
     // Blanks and control bytes would be cut or smuggled by the layers below.
     for (unsigned char c : url) {
         if (c <= 0x20 || c == 0x7f) return bad + " (it contains a blank or a control character)";
@@ -123,12 +129,16 @@ std::string CurlTransfer::Prepare() {
     if (easy_ == nullptr) return "could not create a curl transfer";
 
     bool ok = true;
-    auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(easy_, option, value) == CURLE_OK; };
+    auto set = [&](CURLoption option, auto value) {
+        ok = ok && curl_easy_setopt(easy_, option, value) == CURLE_OK;
+    };
 
     set(CURLOPT_URL, request_.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     set(CURLOPT_NOSIGNAL, 1L);
+    // HTTP/2 has no reason phrase; callers show it, so every exchange is HTTP/1.1.
+    set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     set(CURLOPT_PROXY, "");  // an empty proxy also turns off the *_proxy environment variables
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
@@ -153,7 +163,7 @@ std::string CurlTransfer::Prepare() {
     } else if (method == "HEAD") {
         set(CURLOPT_NOBODY, 1L);
     } else {
-        // Every other method always sends its body, empty or not, so a PUT without one says Content-Length: 0.
+        // Every other method sends its body even when empty, so the server always sees a Content-Length.
         if (method == "POST") {
             set(CURLOPT_POST, 1L);
         } else {
@@ -173,6 +183,8 @@ std::string CurlTransfer::Prepare() {
         headerList_ = grown;
     };
     for (const auto& [name, value] : request_.headers) {
+        // curl frames the body itself; a different length from the caller would split the request in two.
+        if (EqualsNoCase(name, "Content-Length")) continue;
         // "Name;" is curl's way to send a header with an empty value ("Name:" would remove it).
         append(value.empty() ? name + ";" : name + ": " + value);
     }
@@ -192,7 +204,8 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
 }
 
 void CurlTransfer::HeaderLine(std::string_view line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
     if (line.empty()) return;
     if (line.starts_with("HTTP/")) {
         // A new status line (after a 1xx or a followed redirect): only the last response counts.
@@ -202,7 +215,8 @@ void CurlTransfer::HeaderLine(std::string_view line) {
         if (codeStart == std::string_view::npos) return;
         std::string_view rest = line.substr(codeStart + 1);
         size_t reasonStart = rest.find(' ');
-        if (reasonStart != std::string_view::npos) response_.reason = TrimBlanks(rest.substr(reasonStart + 1));
+        if (reasonStart != std::string_view::npos)
+            response_.reason = TrimBlanks(rest.substr(reasonStart + 1));
         return;
     }
     if ((line.front() == ' ' || line.front() == '\t')) {

@@ -12,7 +12,8 @@ namespace engine::http::detail {
 // curl_global_init, once per process, from any thread.
 void EnsureCurlGlobal();
 
-// Empty when the request may go out; else the reason, without header values or the URL (they may hold secrets).
+// Empty when the request may go out; else the reason, without header values or the URL (they may hold
+// secrets).
 std::string CheckRequest(const Request& request);
 
 Response FailedResponse(std::string error, bool timedOut = false);

@@ -52,7 +52,8 @@ ClientState& State() {
 void Complete(Completion completion, Response response) {
     State().inFlight.fetch_sub(1);
     if (!completion) return;
-    MainThread::Post([completion = std::move(completion), response = std::move(response)] { completion(response); });
+    MainThread::Post(
+        [completion = std::move(completion), response = std::move(response)] { completion(response); });
 }
 
 void NetworkLoop(CURLM* multi) {
@@ -68,12 +69,14 @@ void NetworkLoop(CURLM* multi) {
         }
         if (stop) {
             for (auto& job : incoming) {
-                Complete(std::move(job.completion), detail::FailedResponse("HTTP client shut down before sending"));
+                Complete(std::move(job.completion),
+                         detail::FailedResponse("HTTP client shut down before sending"));
             }
             for (auto& [easy, job] : active) {
                 curl_multi_remove_handle(multi, easy);
                 job.transfer.reset();
-                Complete(std::move(job.completion), detail::FailedResponse("HTTP client shut down before the reply"));
+                Complete(std::move(job.completion),
+                         detail::FailedResponse("HTTP client shut down before the reply"));
             }
             return;
         }
@@ -93,7 +96,8 @@ void NetworkLoop(CURLM* multi) {
 
         int running = 0;
         CURLMcode mc = curl_multi_perform(multi, &running);
-        if (mc != CURLM_OK) Log::Error(std::string("HttpClient: curl_multi_perform: ") + curl_multi_strerror(mc));
+        if (mc != CURLM_OK)
+            Log::Error(std::string("HttpClient: curl_multi_perform: ") + curl_multi_strerror(mc));
 
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
@@ -118,13 +122,16 @@ void NetworkLoop(CURLM* multi) {
     }
 }
 
-bool IsUsableSeconds(float seconds) { return std::isfinite(seconds) && seconds > 0; }
+bool IsUsableSeconds(float seconds) {
+    return std::isfinite(seconds) && seconds > 0;
+}
 
 }  // namespace
 
 void Request::SetHeader(std::string name, std::string value) {
     auto it = headers.begin();
-    while (it != headers.end() && !detail::EqualsNoCase(it->first, name)) ++it;
+    while (it != headers.end() && !detail::EqualsNoCase(it->first, name))
+        ++it;
     if (it == headers.end()) {
         headers.emplace_back(std::move(name), std::move(value));
         return;
@@ -204,7 +211,8 @@ void HttpClient::Send(Request request, std::function<void(const Response&)> comp
         }
         if (s.multi == nullptr) {
             lock.unlock();
-            Complete(std::move(job.completion), detail::FailedResponse("could not start the HTTP network thread"));
+            Complete(std::move(job.completion),
+                     detail::FailedResponse("could not start the HTTP network thread"));
             return;
         }
         if (!s.exitHookSet) {
@@ -230,7 +238,8 @@ Response HttpClient::SendBlocking(const Request& request) {
     }
     detail::EnsureCurlGlobal();
     detail::CurlTransfer transfer(request, GetDefaults());
-    if (std::string problem = transfer.Prepare(); !problem.empty()) return detail::FailedResponse(std::move(problem));
+    if (std::string problem = transfer.Prepare(); !problem.empty())
+        return detail::FailedResponse(std::move(problem));
     return transfer.Finish(curl_easy_perform(transfer.easy()));
 }
 
@@ -252,6 +261,8 @@ void HttpClient::Shutdown() {
     s.stopping = false;
 }
 
-size_t HttpClient::InFlight() { return State().inFlight.load(); }
+size_t HttpClient::InFlight() {
+    return State().inFlight.load();
+}
 
 }  // namespace engine::http
