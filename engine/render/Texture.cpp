@@ -49,6 +49,14 @@ bool IsJpeg(std::span<const uint8_t> b) {
     return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
 }
 
+// SDL keeps its error text in thread-local storage that it never frees for threads it did not start; workers
+// that decode drop it again when they are done.
+struct WorkerSdlStorage {
+    ~WorkerSdlStorage() {
+        if (!MainThread::IsMainThread()) SDL_TLSCleanup();
+    }
+};
+
 void DestroyDeviceTexture(SDL_Texture* texture, uint64_t generation) {
     // A texture of a renderer that is gone was freed with that renderer.
     if (generation == RenderDevice::Generation()) SDL_DestroyTexture(texture);
@@ -235,6 +243,7 @@ TexturePtr Texture::Decode(std::string_view bytes, const std::string& name) {
 }
 
 TexturePtr Texture::Decode(std::span<const uint8_t> bytes, const std::string& name) {
+    WorkerSdlStorage workerStorage;
     int w = 0, h = 0;
     if (!ProbeSize(bytes, w, h)) {
         Log::Error("Texture: not a PNG or JPEG image: " + name + " (" + std::to_string(bytes.size()) +
@@ -270,6 +279,7 @@ TexturePtr Texture::Decode(std::span<const uint8_t> bytes, const std::string& na
 }
 
 TexturePtr Texture::LoadFile(const std::string& path, int targetWidth) {
+    WorkerSdlStorage workerStorage;
     std::vector<uint8_t> bytes;
     std::string why;
     if (!ReadWholeFile(path, bytes, why)) {
@@ -395,6 +405,7 @@ bool Texture::SavePng(const std::string& path) const {
 }
 
 bool Texture::WriteSurfacePng(SDL_Surface* surface, const std::string& path) {
+    WorkerSdlStorage workerStorage;
     if (surface == nullptr) {
         Log::Error("Texture: no pixels to write to " + path);
         return false;

@@ -80,6 +80,7 @@ TEST_F(Offscreen, FrameShowsTexturePolylineAndLatinAndChineseTextInTheirPlaces) 
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->Width(), 400);
     EXPECT_EQ(shot->Height(), 300);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);  // offscreen needs no display
 
     EXPECT_TRUE(Near(shot->PixelAt(50, 50), kRed));
     EXPECT_TRUE(Near(shot->PixelAt(32, 32), kRed));
