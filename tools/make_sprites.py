@@ -783,7 +783,7 @@ def car_specs():
             windows=[],
             rim=WHITE,
             wstyle=3,
-            mount=(116, 48),
+            mount=(116, 43),
             back=[path("M18 80 L18 62", stroke=OUT, sw=7), circle(116, 58, 15, fill=RED, stroke=OUT, sw=4)],
             front=[rect(4, 52, 36, 11, rx=4, fill=shade(c, -0.35), stroke=OUT, sw=4)]
             + [path("M108 58 L126 58", kind="detail", stroke=GLASS, sw=6), path("M110 50 L118 48", kind="detail", stroke=WHITE, sw=3, opacity=0.7)]
