@@ -1840,7 +1840,7 @@ def sky_els(w, h, s=None):
     for f, col in bands:
         els.append(rect(0, h * f, w, h * (1 - f), fill=col))
     els += [circle(w * 0.82, h * 0.1, 76, fill=shade(YELLOW, 0.5), opacity=0.6), circle(w * 0.82, h * 0.1, 58, fill=YELLOW, stroke=OUT, sw=6)]
-    els += cloud_els(w * 0.2, h * 0.12, 1.2) + cloud_els(w * 0.62, h * 0.3, 0.9) + cloud_els(w * 0.3, h * 0.5, 0.7)
+    els += cloud_els(w * 0.2, h * 0.1, 1.2) + cloud_els(w * 0.8, h * 0.5, 0.9) + cloud_els(w * 0.13, h * 0.47, 0.7)
     return els
 
 
