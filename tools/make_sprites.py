@@ -355,10 +355,10 @@ def window_set(cabin, inset, pillars, pillar_w=9):
     return out
 
 
-def body_outline(spec):
-    pts = list(spec["top"])
-    yb = spec["yb"]
-    for cx, R in sorted(spec["wheels"], key=lambda w: -w[0]):
+def body_outline(cdef):
+    pts = list(cdef["top"])
+    yb = cdef["yb"]
+    for cx, R in sorted(cdef["wheels"], key=lambda w: -w[0]):
         cy = GROUND - R
         rn = R + NOTCH_GAP
         dy = yb - cy
@@ -375,10 +375,10 @@ def body_outline(spec):
     return rounded_pts(pts, 8)
 
 
-def wheel_wells(spec):
+def wheel_wells(cdef):
     els = []
-    yb = spec["yb"]
-    for cx, R in spec["wheels"]:
+    yb = cdef["yb"]
+    for cx, R in cdef["wheels"]:
         cy = GROUND - R
         rn = R + NOTCH_GAP + 1
         dy = yb - cy
@@ -387,7 +387,7 @@ def wheel_wells(spec):
         dx = math.sqrt(rn * rn - dy * dy)
         t0 = math.degrees(math.atan2(dy, dx))
         arc = arc_pts(cx, cy, rn, t0, -180 - t0, 18)
-        els.append(poly(arc, fill=shade(spec["color"], -0.62)))
+        els.append(poly(arc, fill=shade(cdef["color"], -0.62)))
     return els
 
 
@@ -496,7 +496,7 @@ def padlock(cx, cy, s=1.0):
 # Each car: body colour, band (lower body) colour, outline 'top' from the rear bottom corner over the roof to the
 # front bottom corner (x, y, corner radius), body bottom yb, wheels (centre x, outer radius), windows, rim colour,
 # wheel style, the add-on mount on the roof, and extra pieces drawn behind ('back') or in front ('front').
-def car_specs():
+def car_defs():
     cars = []
 
     # 0 red hatchback
@@ -881,19 +881,19 @@ def car_specs():
     return cars
 
 
-def car_svg(spec, with_wheels, sil=False):
+def car_svg(cdef, with_wheels, sil=False):
     s = Svg(CAR_W, CAR_H)
-    body = body_outline(spec)
-    c = spec["color"]
-    band_color = spec.get("band", shade(c, -0.22))
-    band_y = spec.get("band_y", spec["yb"] - 22)
-    s.add(spec.get("back", []))
-    s.add(wheel_wells(spec))
+    body = body_outline(cdef)
+    c = cdef["color"]
+    band_color = cdef.get("band", shade(c, -0.22))
+    band_y = cdef.get("band_y", cdef["yb"] - 22)
+    s.add(cdef.get("back", []))
+    s.add(wheel_wells(cdef))
     s.add(poly(body, fill=c))
     band = clip_halfplane(body, 0, 1, -band_y)
     if len(band) >= 3:
         s.add(poly(band, kind="detail", fill=band_color))
-    for w in spec["windows"]:
+    for w in cdef["windows"]:
         s.add(poly(rounded_pts(w, 5) if len(w) <= 5 else w, kind="detail", fill=GLASS, stroke=OUT, sw=4))
         # glare: a slanted light stripe clipped into the window
         xs = [p[0] for p in w]
@@ -904,11 +904,11 @@ def car_svg(spec, with_wheels, sil=False):
         g = clip_convex(stripe, inset_convex(w, 2.5)) if area(w) != 0 else []
         if len(g) >= 3:
             s.add(poly(g, kind="detail", fill=WHITE, opacity=0.65))
-    s.add(spec.get("front", []))
+    s.add(cdef.get("front", []))
     s.add(poly(body, fill="none", stroke=OUT, sw=6))
     if with_wheels:
-        for cx, R in spec["wheels"]:
-            s.add(group(wheel_els(R, spec["rim"], spec["wstyle"]), tr(cx, GROUND - R)))
+        for cx, R in cdef["wheels"]:
+            s.add(group(wheel_els(R, cdef["rim"], cdef["wstyle"]), tr(cx, GROUND - R)))
     if sil:
         xs = [p[0] for p in body]
         ys = [p[1] for p in body]
@@ -916,9 +916,9 @@ def car_svg(spec, with_wheels, sil=False):
     return s
 
 
-def wheel_svg(spec, R):
+def wheel_svg(cdef, R):
     s = Svg(2 * R, 2 * R)
-    s.add(group(wheel_els(R, spec["rim"], spec["wstyle"]), tr(R, R)))
+    s.add(group(wheel_els(R, cdef["rim"], cdef["wstyle"]), tr(R, R)))
     return s
 
 
@@ -1852,8 +1852,8 @@ def make_backgrounds():
 
 
 def car_group(i, x, y, scale):
-    spec = car_specs()[i]
-    s = car_svg(spec, True)
+    cdef = car_defs()[i]
+    s = car_svg(cdef, True)
     return group(s.items, f"{tr(x, y)} scale({fmt(scale)})")
 
 
@@ -1924,13 +1924,13 @@ def put(res, svg, sil=False):
 
 
 def make_cars():
-    for i, spec in enumerate(car_specs()):
-        put(f"cars/Car{i}", car_svg(spec, True))
-        put(f"cars/Car{i}_Body", car_svg(spec, False))
-        put(f"cars/Car{i}_Lock", car_svg(spec, True, sil=True), sil=True)
-        (rx, rR), (fx, fR) = sorted(spec["wheels"])
-        put(f"cars/Car{i}_WheelRear", wheel_svg(spec, rR))
-        put(f"cars/Car{i}_WheelFront", wheel_svg(spec, fR))
+    for i, cdef in enumerate(car_defs()):
+        put(f"cars/Car{i}", car_svg(cdef, True))
+        put(f"cars/Car{i}_Body", car_svg(cdef, False))
+        put(f"cars/Car{i}_Lock", car_svg(cdef, True, sil=True), sil=True)
+        (rx, rR), (fx, fR) = sorted(cdef["wheels"])
+        put(f"cars/Car{i}_WheelRear", wheel_svg(cdef, rR))
+        put(f"cars/Car{i}_WheelFront", wheel_svg(cdef, fR))
 
 
 MAKERS = [make_cars, make_gas, make_ground, make_blocks, make_hazards, make_people, make_plates_and_platforms, make_coin_and_flags, make_drawing_props, make_fx, make_ui, make_backgrounds, make_brand, make_ads]
