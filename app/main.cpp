@@ -6,7 +6,14 @@
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/serialize/Registry.h"
+#include "game/GameComponents.h"
 
 namespace {
 
@@ -80,10 +87,24 @@ int main(int argc, char** argv) {
     config.headless = options.headless;
     engine::Engine::Init(config);
     engine::Log::Info("Pen Road starting");
+    engine::Input::SetScreenSize(engine::Application::screenWidth(), engine::Application::screenHeight());
+    engine::Input::Install();
+    engine::Physics2D::Install();
+    engine::Audio::Init(options.headless);
+    // Component types of every layer, lowest first.
+    engine::RegisterPhysicsComponents(engine::Registry::Get());
+    RegisterGameComponents(engine::Registry::Get());
+    if (!options.inputFile.empty() && !engine::Input::LoadReplay(options.inputFile)) {
+        engine::Log::Error("cannot read the input replay " + options.inputFile);
+        return 2;
+    }
+    engine::SceneManager::SetBuildList({"scenes/Loading", "scenes/GameScene"});
+    engine::SceneManager::LoadScene(0);
     // Without a window there is no one to close the game: a headless run needs its length.
     double seconds = options.seconds;
     if (options.headless && seconds < 0) seconds = 10;
     engine::Engine::Run(seconds);
     engine::Engine::Shutdown();
+    engine::Audio::Shutdown();
     return 0;
 }

@@ -1,0 +1,358 @@
+#!/usr/bin/env python3
+"""Writes the game scene, the loading scene and the level templates under assets/ (or --out DIR).
+
+Maps, cars, add-ons and props are JSON templates read by the engine's template loader. World units:
+250 picture px = 1 unit; the camera shows about 6 units across, centred on the origin.
+Layers: "Default" holds each map's drawable surface, "Element" the ground and props, "Car" the cars,
+"Circle" the pen. Python 3 standard library only; the output is the same on every run.
+"""
+
+import argparse
+import json
+import os
+
+PX = 1 / 250.0
+
+
+def r(v):
+    return round(v, 4)
+
+
+def obj(name, position=None, layer=None, components=None, children=None, active=None, rotation=None,
+        scale=None):
+    o = {"name": name}
+    if active is not None:
+        o["active"] = active
+    if layer:
+        o["layer"] = layer
+    if position is not None:
+        o["position"] = [r(position[0]), r(position[1])]
+    if rotation is not None:
+        o["rotation"] = rotation
+    if scale is not None:
+        o["scale"] = scale
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def nested(name, template, position, set_=None, rotation=None):
+    o = {"name": name, "template": template, "position": [r(position[0]), r(position[1])]}
+    if rotation is not None:
+        o["rotation"] = rotation
+    if set_:
+        o["set"] = set_
+    return o
+
+
+def box(size, offset=(0, 0), trigger=False, enabled=True, friction=None):
+    c = {"type": "BoxCollider2D", "size": [r(size[0]), r(size[1])]}
+    if offset != (0, 0):
+        c["offset"] = [r(offset[0]), r(offset[1])]
+    if trigger:
+        c["isTrigger"] = True
+    if not enabled:
+        c["enabled"] = False
+    if friction is not None:
+        c["friction"] = friction
+    return c
+
+
+def sprite(path, order=0):
+    # Pictures are added once the renderer's components exist; kept here so every object names its picture.
+    return {"sprite": path, "order": order}
+
+
+# ---------------------------------------------------------------- cars
+
+CARS = [
+    # rear wheel (x, y, r), front wheel (x, y, r), mount (x, y), body box (x0, y0, x1, y1); picture px, 240x140
+    ((64, 112, 24), (180, 112, 24), (98, 27), (12, 27, 228, 118)),
+]
+
+
+def to_world(px, py):
+    return ((px - 120) * PX, (70 - py) * PX)
+
+
+def car_template(i):
+    rear, front, mount, body = CARS[i]
+    (rx, ry), rr = to_world(rear[0], rear[1]), rear[2] * PX
+    (fx, fy), fr = to_world(front[0], front[1]), front[2] * PX
+    x0, y1 = to_world(body[0], body[1])
+    x1, y0 = to_world(body[2], body[3])
+    wheel = lambda name, x, y, rad: obj(name, (x, y), "Car", [
+        {"type": "Rigidbody2D", "mass": 0.15, "angularDrag": 0.05},
+        {"type": "CircleCollider2D", "radius": r(rad), "friction": 1.0},
+    ])
+    joint = lambda target, x, y, motor: {
+        "type": "WheelJoint2D", "connectedBody": target, "anchor": [r(x), r(y)], "useMotor": motor,
+        "motorSpeed": 0, "maxMotorTorque": 1.2, "frequency": 10, "dampingRatio": 0.8, "angle": 90}
+    return obj("Car%d" % i, None, "Car", [
+        {"type": "Rigidbody2D", "bodyType": "Kinematic", "mass": 1.0},
+        box((x1 - x0, y1 - y0), ((x0 + x1) / 2, (y0 + y1) / 2), friction=0.4),
+        joint("RearWheel", rx, ry, True),
+        joint("FrontWheel", fx, fy, False),
+        {"type": "CarController", "leftWheel": "", "boxCollider": "Blocker", "Speed": 2000},
+    ], [
+        wheel("RearWheel", rx, ry, rr),
+        wheel("FrontWheel", fx, fy, rr),
+        obj("Mount", to_world(*mount)),
+        # A box around body and wheels: no stroke starts on a parked car; switched off when it drives.
+        obj("Blocker", None, "Car", [box((x1 - x0, (y1 - y0) + 2 * rr), ((x0 + x1) / 2, (y0 + y1) / 2 - rr),
+                                         trigger=True)]),
+    ])
+
+
+def gas_template(i):
+    return obj("Gas%d" % i, None, None, None)
+
+
+# ---------------------------------------------------------------- props
+
+def flag_template(bot):
+    return obj("FlagBot" if bot else "Flag", None, "Element", [
+        box((0.3, 1.1), (0, 0.5), trigger=True, enabled=False),  # the pass area, on from "GameStart"
+        {"type": "Flag", "fx": "Fx", "rotateTarget": "Pole/Cloth", "drawBlock": "Block",
+         "successTrigger": "", "isAI": bot},
+    ], [
+        obj("Pole", (0, 0.5), None, None, [obj("Cloth", (0.27, 0.3))]),
+        obj("Block", (0, 0.5), "Element", [box((0.3, 1.0))]),
+        obj("Fx", (0, 1.0), None, None, active=False),
+    ])
+
+
+def coin_template():
+    return obj("Coin", None, "Element", [
+        {"type": "CircleCollider2D", "radius": r(29 * PX), "isTrigger": True},
+        {"type": "Coin"},
+    ])
+
+
+def person_template():
+    return obj("Person", None, "Element", [
+        box((40 * PX, 100 * PX), (0, 0.2)),
+        {"type": "Person"},
+    ])
+
+
+def saw_template():
+    return obj("Saw", None, "Element", [
+        {"type": "CircleCollider2D", "radius": r(58 * PX)},
+        {"type": "Saw"},
+    ])
+
+
+def deathzone_template():
+    return obj("DeatZone", None, "Element", [
+        box((1, 0.3), trigger=True),
+        {"type": "DeatZone"},
+    ])
+
+
+def cannon_template():
+    return obj("Cannon", None, "Element", [
+        {"type": "Cannon", "isAuto": False, "ball": "Ball", "fire": "Fire"},
+    ], [
+        obj("Barrel", (0, 0.1)),
+        obj("Fire", (0, 0.4), None, None, active=False),
+        obj("Ball", (0, 0.3), "Element", [
+            {"type": "Rigidbody2D", "simulated": False, "mass": 1.0},
+            {"type": "CircleCollider2D", "radius": r(22 * PX)},
+            {"type": "ConnonBall"},
+        ]),
+    ])
+
+
+def plate_template():
+    return obj("Plate", None, "Element", [
+        box((0.45, 0.12), (0, 0.08), trigger=True),
+        {"type": "Trigger", "triggerBtn": "Button"},
+    ], [
+        obj("Button", (0, 0.0525)),
+    ])
+
+
+def elevator_template():
+    return obj("Elevator", None, None, [
+        {"type": "Elevator", "block": "Block"},
+    ], [
+        obj("Block", (0, -0.47), "Element", [
+            {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+            box((1.0, 0.16), friction=0.8),
+        ]),
+    ])
+
+
+def elevator2_template():
+    return obj("Elevator2Way", None, None, [
+        {"type": "Elevator2Way", "block": "Block", "block2": "Block2"},
+    ], [
+        obj("Block", (0, 0.5), "Element", [
+            {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+            box((1.0, 0.16), friction=0.8),
+        ]),
+        obj("Block2", (1.5, 0.5), "Element", [
+            {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+            box((1.0, 0.16), friction=0.8),
+        ]),
+    ])
+
+
+def linetip_template():
+    return obj("LineTip", None, None, [{"type": "LineTip"}])
+
+
+def blockdraw_template():
+    return obj("BlockDraw", None, "Element", [box((0.6, 0.6)), {"type": "BlockDraw"}])
+
+
+def bomb_template():
+    return obj("Bomb", None, None, None)
+
+
+# ---------------------------------------------------------------- maps
+
+def ground(name, x0, x1, top, depth=1.0):
+    return obj(name, ((x0 + x1) / 2, top - depth / 2), "Element", [box((x1 - x0, depth), friction=0.8)])
+
+
+def surface():
+    # The drawable surface: the whole view, on "Default". A trigger, so nothing bumps into it.
+    return obj("Surface", (0, 0), "Default", [box((7.0, 12.0), trigger=True)])
+
+
+def start(x, top):
+    # The car's origin sits above the ground by its wheels' reach.
+    return obj("StartPos", (x, top + 0.275))
+
+
+def level(n, start_x, top, flags, children):
+    return obj("Map%d" % n, None, None, [
+        {"type": "LevelInfo", "flags": flags, "StartPos": "StartPos"},
+    ], [surface(), start(start_x, top)] + children)
+
+
+MAPS = []
+
+# 0: a gap to bridge, with a death zone below it, a coin on the way and a drawing hint.
+MAPS.append(level(0, -2.2, -1.0, ["Flag"], [
+    ground("GroundLeft", -4.0, -0.6, -1.0),
+    ground("GroundRight", 0.6, 14.0, -1.0),
+    nested("DeatZone", "models/props/DeatZone", (0, -2.6), {"BoxCollider2D": {"size": [1.2, 0.3]}}),
+    nested("Coin", "models/props/Coin", (1.2, -0.8)),
+    nested("LineTip", "models/props/LineTip", (0, -0.6)),
+    nested("Flag", "models/props/Flag", (2.2, -1.0)),
+]))
+
+# 1: a wall to climb with a drawn ramp, and a saw beyond it.
+MAPS.append(level(1, -2.2, -1.0, ["Flag"], [
+    ground("Ground", -4.0, 14.0, -1.0),
+    obj("Wall", (0.0, -0.75), "Element", [box((0.3, 0.5))]),
+    nested("Saw", "models/props/Saw", (1.4, 0.4)),
+    nested("BlockDraw", "models/props/BlockDraw", (0.0, 0.6)),
+    nested("Flag", "models/props/Flag", (2.2, -1.0)),
+]))
+
+# 2: an automatic cannon, a plate-driven cannon and a bystander past the flag.
+MAPS.append(level(2, -2.2, -1.0, ["Flag"], [
+    ground("Ground", -4.0, 14.0, -1.0),
+    nested("CannonAuto", "models/props/Cannon", (-2.8, 2.0), {"Cannon": {"isAuto": True}}),
+    nested("Plate", "models/props/Plate", (-0.8, -1.0)),
+    nested("CannonPlate", "models/props/Cannon", (0.4, 2.5), {"Cannon": {"triggerTarget": "Plate"}}),
+    nested("Flag", "models/props/Flag", (1.6, -1.0)),
+    nested("Person", "models/props/Person", (4.5, -1.0)),
+]))
+
+# 3: a pressure plate that drives an elevator and a two-way platform; two flags, a coin.
+MAPS.append(level(3, -2.2, -1.0, ["Flag", "Flag2"], [
+    ground("Ground", -4.0, 14.0, -1.0),
+    nested("Plate", "models/props/Plate", (-1.2, -1.0)),
+    nested("Elevator", "models/props/Elevator", (1.4, 1.5), {"Elevator": {"triggerTarget": "Plate"}}),
+    nested("Elevator2Way", "models/props/Elevator2Way", (-2.6, 2.5),
+           {"Elevator2Way": {"triggerTarget": "Plate"}}),
+    nested("Coin", "models/props/Coin", (0.8, -0.8)),
+    nested("Flag", "models/props/Flag", (-0.2, -1.0)),
+    nested("Flag2", "models/props/Flag", (3.2, -1.0)),
+]))
+
+# 4: a bot car that must pass its own flag going left (and then drives into a death zone), the player's flag.
+MAPS.append(level(4, 0.6, -1.0, ["Flag", "FlagBot"], [
+    ground("Ground", -8.0, 14.0, -1.0),
+    nested("BotCar", "models/cars/Car0", (-0.6, -0.725), {"CarController": {"isBot": True, "isleft": True}}),
+    nested("FlagBot", "models/props/FlagBot", (-2.0, -1.0)),
+    nested("DeatZone", "models/props/DeatZone", (-4.0, -0.85), {"BoxCollider2D": {"size": [0.6, 0.3]}}),
+    nested("Flag", "models/props/Flag", (2.2, -1.0)),
+]))
+
+
+# ---------------------------------------------------------------- scenes
+
+def game_scene():
+    return {"name": "GameScene", "objects": [
+        obj("Main Camera", (0, 0), None, [{"type": "CameraController"}]),
+        obj("GameManager", None, None, [{"type": "GameManager", "gameintervalTime": 25}]),
+        obj("Line", (0, 0), "Default", [
+            {"type": "Rigidbody2D", "bodyType": "Kinematic", "mass": 1.0},
+            {"type": "EdgeCollider2D", "points": [], "edgeRadius": 0.04, "friction": 0.6, "enabled": False},
+            {"type": "Line", "edgeCollider": "", "follow": "Follow"},
+        ], [
+            obj("Follow", (0, 0), "Circle", [
+                {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+                {"type": "CircleCollider2D", "radius": 0.056},
+                {"type": "FollowCircle"},
+            ], active=False),
+        ]),
+        obj("MusicMgr", None, None, [{"type": "MusicMgr"}]),
+        obj("Canvas", None, None, None, [
+            obj("GamePanel", None, None, [{"type": "GamePanel"}]),
+            obj("EndPanel", None, None, [{"type": "EndPanel"}]),
+            obj("FailPanel", None, None, [{"type": "FailPanel"}]),
+            obj("SettingPanel", None, None, [{"type": "SettingPanel", "frame": "Frame"}], [obj("Frame")]),
+        ]),
+    ]}
+
+
+def loading_scene():
+    return {"name": "Loading", "objects": [obj("Loading", None, None, [{"type": "LoadingSwitch"}])]}
+
+
+def write(base, rel, doc):
+    path = os.path.join(base, rel + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets"))
+    out = ap.parse_args().out
+    write(out, "scenes/GameScene", game_scene())
+    write(out, "scenes/Loading", loading_scene())
+    for i in range(len(CARS)):
+        write(out, "models/cars/Car%d" % i, car_template(i))
+    for i in range(2):
+        write(out, "models/cargas/%d" % i, gas_template(i))
+    write(out, "models/props/Flag", flag_template(False))
+    write(out, "models/props/FlagBot", flag_template(True))
+    write(out, "models/props/Coin", coin_template())
+    write(out, "models/props/Person", person_template())
+    write(out, "models/props/Saw", saw_template())
+    write(out, "models/props/DeatZone", deathzone_template())
+    write(out, "models/props/Cannon", cannon_template())
+    write(out, "models/props/Plate", plate_template())
+    write(out, "models/props/Elevator", elevator_template())
+    write(out, "models/props/Elevator2Way", elevator2_template())
+    write(out, "models/props/LineTip", linetip_template())
+    write(out, "models/props/BlockDraw", blockdraw_template())
+    write(out, "Bomb", bomb_template())
+    for n, m in enumerate(MAPS):
+        write(out, "models/maps/%d" % n, m)
+
+
+if __name__ == "__main__":
+    main()
