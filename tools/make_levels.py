@@ -297,7 +297,7 @@ def game_scene():
         obj("Line", (0, 0), "Default", [
             {"type": "Rigidbody2D", "bodyType": "Kinematic", "mass": 1.0},
             {"type": "EdgeCollider2D", "points": [], "edgeRadius": 0.04, "friction": 0.6, "enabled": False},
-            {"type": "Line", "edgeCollider": "", "follow": "Follow"},
+            {"type": "Line", "edgeCollider": "Line", "follow": "Line/Follow"},
         ], [
             obj("Follow", (0, 0), "Circle", [
                 {"type": "Rigidbody2D", "bodyType": "Kinematic"},
@@ -310,7 +310,7 @@ def game_scene():
             obj("GamePanel", None, None, [{"type": "GamePanel"}]),
             obj("EndPanel", None, None, [{"type": "EndPanel"}]),
             obj("FailPanel", None, None, [{"type": "FailPanel"}]),
-            obj("SettingPanel", None, None, [{"type": "SettingPanel", "frame": "Frame"}], [obj("Frame")]),
+            obj("SettingPanel", None, None, [{"type": "SettingPanel", "frame": "Canvas/SettingPanel/Frame"}], [obj("Frame")]),
         ]),
     ]}
 
