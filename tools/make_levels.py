@@ -240,7 +240,7 @@ MAPS = []
 # 0: a gap to bridge, with a death zone below it, a coin on the way and a drawing hint.
 MAPS.append(level(0, -2.2, -1.0, ["Flag"], [
     ground("GroundLeft", -4.0, -0.6, -1.0),
-    ground("GroundRight", 0.6, 14.0, -1.0),
+    ground("GroundRight", 0.6, 90.0, -1.0),
     nested("DeatZone", "models/props/DeatZone", (0, -2.6), {"BoxCollider2D": {"size": [1.2, 0.3]}}),
     nested("Coin", "models/props/Coin", (1.2, -0.8)),
     nested("LineTip", "models/props/LineTip", (0, -0.6)),
@@ -249,7 +249,7 @@ MAPS.append(level(0, -2.2, -1.0, ["Flag"], [
 
 # 1: a wall to climb with a drawn ramp, and a saw beyond it.
 MAPS.append(level(1, -2.2, -1.0, ["Flag"], [
-    ground("Ground", -4.0, 14.0, -1.0),
+    ground("Ground", -4.0, 90.0, -1.0),
     obj("Wall", (0.0, -0.75), "Element", [box((0.3, 0.5))]),
     nested("Saw", "models/props/Saw", (1.4, 0.4)),
     nested("BlockDraw", "models/props/BlockDraw", (0.0, 0.6)),
@@ -258,7 +258,7 @@ MAPS.append(level(1, -2.2, -1.0, ["Flag"], [
 
 # 2: an automatic cannon, a plate-driven cannon and a bystander past the flag.
 MAPS.append(level(2, -2.2, -1.0, ["Flag"], [
-    ground("Ground", -4.0, 14.0, -1.0),
+    ground("Ground", -4.0, 90.0, -1.0),
     nested("CannonAuto", "models/props/Cannon", (-2.8, 2.0), {"Cannon": {"isAuto": True}}),
     nested("Plate", "models/props/Plate", (-0.8, -1.0)),
     nested("CannonPlate", "models/props/Cannon", (0.4, 2.5), {"Cannon": {"triggerTarget": "Plate"}}),
@@ -268,7 +268,7 @@ MAPS.append(level(2, -2.2, -1.0, ["Flag"], [
 
 # 3: a pressure plate that drives an elevator and a two-way platform; two flags, a coin.
 MAPS.append(level(3, -2.2, -1.0, ["Flag", "Flag2"], [
-    ground("Ground", -4.0, 14.0, -1.0),
+    ground("Ground", -4.0, 90.0, -1.0),
     nested("Plate", "models/props/Plate", (-1.2, -1.0)),
     nested("Elevator", "models/props/Elevator", (1.4, 1.5), {"Elevator": {"triggerTarget": "Plate"}}),
     nested("Elevator2Way", "models/props/Elevator2Way", (-2.6, 2.5),
@@ -280,7 +280,7 @@ MAPS.append(level(3, -2.2, -1.0, ["Flag", "Flag2"], [
 
 # 4: a bot car that must pass its own flag going left (and then drives into a death zone), the player's flag.
 MAPS.append(level(4, 0.6, -1.0, ["Flag", "FlagBot"], [
-    ground("Ground", -8.0, 14.0, -1.0),
+    ground("Ground", -8.0, 90.0, -1.0),
     nested("BotCar", "models/cars/Car0", (-0.6, -0.725), {"CarController": {"isBot": True, "isleft": True}}),
     nested("FlagBot", "models/props/FlagBot", (-2.0, -1.0)),
     nested("DeatZone", "models/props/DeatZone", (-4.0, -0.85), {"BoxCollider2D": {"size": [0.6, 0.3]}}),

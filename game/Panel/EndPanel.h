@@ -8,6 +8,8 @@ public:
     static void Describe(engine::Fields<EndPanel>&) {}
     void Show();
     void Hide();
+    // Seconds from Show to the hand-over to the next level (the coin flight's length).
+    static constexpr float kFlightSeconds = 3.5f;
     int showCount = 0;
     bool shown = false;
 };
