@@ -5,11 +5,11 @@
 
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
-#include "engine/core/Log.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serialize/Registry.h"

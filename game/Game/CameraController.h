@@ -1,7 +1,7 @@
 #pragma once
 // Fixes the visible width of the world: k units across on every screen (5.825 on tall screens).
-#include "engine/serialize/Fields.h"
 #include "engine/object/Component.h"
+#include "engine/serialize/Fields.h"
 
 class CameraController : public engine::Component {
 public:

@@ -113,7 +113,8 @@ void Cannon::Describe(engine::Fields<Cannon>& f) {
 }
 
 void Cannon::Start() {
-    if (isAuto) EventCenter::GetInstance()->AddEventListener("GameStart", engine::Bind(this, &Cannon::ShootBall));
+    if (isAuto)
+        EventCenter::GetInstance()->AddEventListener("GameStart", engine::Bind(this, &Cannon::ShootBall));
 }
 
 void Cannon::OnDestroy() {
@@ -158,7 +159,8 @@ void Person::Hit(engine::Object* other) {
                 car->leftWheel->SetMotor(m);
             }
         }
-        if (other->transform().position().x > transform().position().x) transform().SetEulerAngles({0, 180, 0});
+        if (other->transform().position().x > transform().position().x)
+            transform().SetEulerAngles({0, 180, 0});
     }
     Fx::SetTrigger(gameObject(), "Falling");
     if (_boxCollider) _boxCollider->SetEnabled(false);

@@ -153,7 +153,8 @@ void GameManager::RestartGame() {
             if (s.HasAds()) s.ShowInterstitial();
         },
         "AdsManager ShowInterstitial error: ");
-    Track([](IGameServices& s) { s.ProgressionFail("Level_" + LevelText()); }, "GameAnalytics progression error: ");
+    Track([](IGameServices& s) { s.ProgressionFail("Level_" + LevelText()); },
+          "GameAnalytics progression error: ");
     auto* panel = GamePanel::GetInstance();
     if (panel != nullptr) panel->HideSkipButton();
     iscountdown = false;
@@ -213,7 +214,8 @@ void GameManager::BuildCar(engine::Transform* parent) {
         return;
     }
     currentCar = car;
-    engine::Transform* mount = car->transform().childCount() > 2 ? car->transform().GetChild(2) : &car->transform();
+    engine::Transform* mount =
+        car->transform().childCount() > 2 ? car->transform().GetChild(2) : &car->transform();
     std::string gasPath = "models/cargas/" + std::to_string(data.currentGas);
     if (engine::Resources::TemplateExists(gasPath))
         currentGas = engine::Resources::Instantiate(gasPath, mount);

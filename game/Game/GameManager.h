@@ -10,7 +10,9 @@
 
 class GameManager : public SingletonMono<GameManager> {
 public:
-    static void Describe(engine::Fields<GameManager>& f) { f.Add("gameintervalTime", &GameManager::gameintervalTime); }
+    static void Describe(engine::Fields<GameManager>& f) {
+        f.Add("gameintervalTime", &GameManager::gameintervalTime);
+    }
 
     void GameOver();
     void Success();
@@ -21,8 +23,8 @@ public:
     void LoadLevl();
     void ChangeCurrentCar();
 
-    // The map template for a level number: "models/maps/" + ((level - 1) mod 200), or, while that map does not
-    // exist, the highest-numbered map that does (with a warning). Empty when there is no map at all.
+    // The map template for a level number: "models/maps/" + ((level - 1) mod 200), or, while that map does
+    // not exist, the highest-numbered map that does (with a warning). Empty when there is no map at all.
     static std::string MapPathFor(int level);
 
     engine::Ref<engine::Object> currentLevel;

@@ -8,7 +8,9 @@
 
 class LevelInfo : public engine::Component {
 public:
-    static void Describe(engine::Fields<LevelInfo>& f) { f.Add("flags", &LevelInfo::flags).Add("StartPos", &LevelInfo::StartPos); }
+    static void Describe(engine::Fields<LevelInfo>& f) {
+        f.Add("flags", &LevelInfo::flags).Add("StartPos", &LevelInfo::StartPos);
+    }
 
     // True when every flag is finished (also for an empty list). A flag destroyed meanwhile counts as not.
     bool CheckSuccess() const {

@@ -1,7 +1,7 @@
 #pragma once
 // A drawing hint on a map; it pops in and hides when the line is released.
-#include "engine/serialize/Fields.h"
 #include "engine/object/Component.h"
+#include "engine/serialize/Fields.h"
 
 class LineTip : public engine::Component {
 public:

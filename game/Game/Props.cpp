@@ -127,7 +127,8 @@ void Flag::DoRotate() {
     engine::tween::Kill(rotateTarget.get());
     engine::Transform& t = *rotateTarget;
     auto spin = [&t](float seconds) {
-        return engine::tween::LocalRotate(t, engine::Vec3(0, 360, 0), seconds, engine::RotateMode::FastBeyond360)
+        return engine::tween::LocalRotate(t, engine::Vec3(0, 360, 0), seconds,
+                                          engine::RotateMode::FastBeyond360)
             .Relative()
             .SetEase(engine::Ease::Linear);
     };

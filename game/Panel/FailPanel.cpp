@@ -6,7 +6,8 @@
 void FailPanel::Show() {
     ++showCount;
     shown = true;
-    engine::Log::Info("FailPanel.Show: level " + std::to_string(UserData::Instance().data.currentLevel) + " lost");
+    engine::Log::Info("FailPanel.Show: level " + std::to_string(UserData::Instance().data.currentLevel) +
+                      " lost");
 }
 
 void FailPanel::Hide() {

@@ -12,7 +12,8 @@ void GamePanel::Start() {
 
 void GamePanel::OnDestroy() {
     // The scene is never reloaded in play; tests build it many times.
-    EventCenter::GetInstance()->RemoveEventListener("GameStart", engine::Bind(this, &GamePanel::HideSetAndShop));
+    EventCenter::GetInstance()->RemoveEventListener("GameStart",
+                                                    engine::Bind(this, &GamePanel::HideSetAndShop));
 }
 
 void GamePanel::ShowRest() {

@@ -75,7 +75,8 @@ void GameSceneTest::Replay(const std::string& fixture) {
 }
 
 engine::Vec2 GameSceneTest::WorldToScreen(engine::Vec2 w) {
-    float W = static_cast<float>(engine::Input::screenWidth()), H = static_cast<float>(engine::Input::screenHeight());
+    float W = static_cast<float>(engine::Input::screenWidth()),
+          H = static_cast<float>(engine::Input::screenHeight());
     float size = CameraController::OrthographicSizeFor(W, H);
     float upp = 2 * size / H;
     return {W / 2 + w.x / upp, H / 2 - w.y / upp};
