@@ -18,11 +18,14 @@ using physics::V;
 
 namespace {
 
-float Cross(Vec2 o, Vec2 a, Vec2 b) { return Vec2::Cross(a - o, b - o); }
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+    return Vec2::Cross(a - o, b - o);
+}
 
 float SignedArea(const std::vector<Vec2>& p) {
     float a = 0;
-    for (size_t i = 0; i < p.size(); ++i) a += Vec2::Cross(p[i], p[(i + 1) % p.size()]);
+    for (size_t i = 0; i < p.size(); ++i)
+        a += Vec2::Cross(p[i], p[(i + 1) % p.size()]);
     return a * 0.5f;
 }
 
@@ -44,11 +47,13 @@ std::vector<Vec2> ConvexHull(std::vector<Vec2> p) {
     std::vector<Vec2> h(2 * p.size());
     size_t k = 0;
     for (size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
         h[k++] = p[i];
     }
     for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && Cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+        while (k >= t && Cross(h[k - 2], h[k - 1], p[i - 1]) <= 0)
+            --k;
         h[k++] = p[i - 1];
     }
     h.resize(k - 1);
@@ -76,12 +81,14 @@ bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 bool Triangulate(std::vector<Vec2> p, std::vector<std::array<Vec2, 3>>& out) {
     if (SignedArea(p) < 0) std::reverse(p.begin(), p.end());
     std::vector<size_t> idx(p.size());
-    for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+    for (size_t i = 0; i < idx.size(); ++i)
+        idx[i] = i;
     size_t guard = 0;
     while (idx.size() > 3 && guard++ < p.size() * p.size()) {
         bool cut = false;
         for (size_t i = 0; i < idx.size(); ++i) {
-            Vec2 a = p[idx[(i + idx.size() - 1) % idx.size()]], b = p[idx[i]], c = p[idx[(i + 1) % idx.size()]];
+            Vec2 a = p[idx[(i + idx.size() - 1) % idx.size()]], b = p[idx[i]],
+                 c = p[idx[(i + 1) % idx.size()]];
             if (Cross(a, b, c) <= 0) continue;  // reflex or flat
             bool empty = true;
             for (size_t j : idx) {
@@ -128,7 +135,8 @@ public:
         }
         std::vector<std::array<Vec2, 3>> tris;
         if (p.size() >= 3 && Triangulate(p, tris)) {
-            for (auto& t : tris) Convex({t[0], t[1], t[2]}, radius);
+            for (auto& t : tris)
+                Convex({t[0], t[1], t[2]}, radius);
             return;
         }
         Log::Warning(Where() + ": the polygon crosses itself; using its convex hull");
@@ -195,11 +203,13 @@ private:
         }
         // Box2D takes at most 8 points: a bigger hull goes in as a fan of triangles.
         if (hull.size() > static_cast<size_t>(b2_maxPolygonVertices)) {
-            for (size_t i = 1; i + 1 < hull.size(); ++i) Convex({hull[0], hull[i], hull[i + 1]}, radius);
+            for (size_t i = 1; i + 1 < hull.size(); ++i)
+                Convex({hull[0], hull[i], hull[i + 1]}, radius);
             return;
         }
         b2Vec2 v[b2_maxPolygonVertices];
-        for (size_t i = 0; i < hull.size(); ++i) v[i] = B(hull[i]);
+        for (size_t i = 0; i < hull.size(); ++i)
+            v[i] = B(hull[i]);
         b2PolygonShape s;
         s.Set(v, static_cast<int32>(hull.size()));
         s.m_radius = radius;
@@ -225,11 +235,17 @@ private:
     float scale_ = 1;
 };
 
-Collider2D::Collider2D() { sequence_ = PhysicsSystem::Instance().NextSequence(); }
+Collider2D::Collider2D() {
+    sequence_ = PhysicsSystem::Instance().NextSequence();
+}
 
-Collider2D::~Collider2D() { Detach(false); }
+Collider2D::~Collider2D() {
+    Detach(false);
+}
 
-void Collider2D::Awake() { PhysicsSystem::Install(); }
+void Collider2D::Awake() {
+    PhysicsSystem::Install();
+}
 
 void Collider2D::OnEnable() {
     active_ = true;
@@ -241,7 +257,9 @@ void Collider2D::OnDisable() {
     Detach(false);
 }
 
-bool Collider2D::Live() const { return body_ != nullptr && worldGeneration_ == PhysicsSystem::Instance().generation(); }
+bool Collider2D::Live() const {
+    return body_ != nullptr && worldGeneration_ == PhysicsSystem::Instance().generation();
+}
 
 Rigidbody2D* Collider2D::FindBody() const {
     for (const Transform* t = &transform(); t != nullptr; t = t->parent())
@@ -303,7 +321,8 @@ void Collider2D::Detach(bool rebuildLater) {
             if (ownBody_ != nullptr) {
                 sys.world().DestroyBody(ownBody_);
             } else {
-                for (b2Fixture* f : fixtures) body_->DestroyFixture(f);
+                for (b2Fixture* f : fixtures)
+                    body_->DestroyFixture(f);
             }
             if (Rigidbody2D* rb = attached_.get()) {
                 rb->RemoveCollider(this);
@@ -457,7 +476,9 @@ void CircleCollider2D::SetRadius(float radius) {
     ShapeChanged();
 }
 
-void CircleCollider2D::BuildShapes(ShapeBuilder& out) const { out.AddCircle({0, 0}, radius_); }
+void CircleCollider2D::BuildShapes(ShapeBuilder& out) const {
+    out.AddCircle({0, 0}, radius_);
+}
 
 // --- Polygon ---
 
@@ -493,6 +514,8 @@ void EdgeCollider2D::SetEdgeRadius(float radius) {
     ShapeChanged();
 }
 
-void EdgeCollider2D::BuildShapes(ShapeBuilder& out) const { out.AddPolyline(points_, edgeRadius_); }
+void EdgeCollider2D::BuildShapes(ShapeBuilder& out) const {
+    out.AddPolyline(points_, edgeRadius_);
+}
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // 2D colliders. A collider attaches to the nearest Rigidbody2D on its object or a parent; without one it is
-// static. Shapes are in the object's local space: offset, then the object's world scale, rotation and position.
-// Disabling a collider (or its object) removes its shapes; enabling adds them again.
+// static. Shapes are in the object's local space: offset, then the object's world scale, rotation and
+// position. Disabling a collider (or its object) removes its shapes; enabling adds them again.
 #include <cstdint>
 #include <vector>
 
@@ -49,8 +49,8 @@ public:
     // The body this collider is attached to; none for a static collider.
     Rigidbody2D* attachedRigidbody() const;
     bool OverlapPoint(Vec2 worldPoint) const;
-    // World bounding box of the shapes (x, y is the lower-left corner); empty at the object's position when the
-    // collider has no shapes.
+    // World bounding box of the shapes (x, y is the lower-left corner); empty at the object's position when
+    // the collider has no shapes.
     Rect bounds() const;
     // Whether this collider currently touches `other` (as reported by the contact hooks).
     bool IsTouching(const Collider2D& other) const;

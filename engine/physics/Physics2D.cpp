@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Physics2D::Install() { PhysicsSystem::Install(); }
+void Physics2D::Install() {
+    PhysicsSystem::Install();
+}
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, unsigned layerMask) {
     return PhysicsSystem::Get().Raycast(origin, direction, distance, layerMask);
@@ -28,8 +30,12 @@ Collider2D* Physics2D::OverlapPoint(Vec2 point, unsigned layerMask) {
     return all.empty() ? nullptr : all.front();
 }
 
-Vec2 Physics2D::gravity() { return PhysicsSystem::Get().gravity(); }
-void Physics2D::SetGravity(Vec2 gravity) { PhysicsSystem::Get().SetGravity(gravity); }
+Vec2 Physics2D::gravity() {
+    return PhysicsSystem::Get().gravity();
+}
+void Physics2D::SetGravity(Vec2 gravity) {
+    PhysicsSystem::Get().SetGravity(gravity);
+}
 
 void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     PhysicsSystem::Get().IgnoreLayerCollision(layerA, layerB, ignore);
@@ -39,11 +45,21 @@ bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {
     return PhysicsSystem::Get().GetIgnoreLayerCollision(layerA, layerB);
 }
 
-bool Physics2D::queriesHitTriggers() { return PhysicsSystem::Get().queriesHitTriggers; }
-void Physics2D::SetQueriesHitTriggers(bool on) { PhysicsSystem::Get().queriesHitTriggers = on; }
-bool Physics2D::queriesStartInColliders() { return PhysicsSystem::Get().queriesStartInColliders; }
-void Physics2D::SetQueriesStartInColliders(bool on) { PhysicsSystem::Get().queriesStartInColliders = on; }
+bool Physics2D::queriesHitTriggers() {
+    return PhysicsSystem::Get().queriesHitTriggers;
+}
+void Physics2D::SetQueriesHitTriggers(bool on) {
+    PhysicsSystem::Get().queriesHitTriggers = on;
+}
+bool Physics2D::queriesStartInColliders() {
+    return PhysicsSystem::Get().queriesStartInColliders;
+}
+void Physics2D::SetQueriesStartInColliders(bool on) {
+    PhysicsSystem::Get().queriesStartInColliders = on;
+}
 
-void Physics2D::SyncTransforms() { PhysicsSystem::Get().SyncTransforms(); }
+void Physics2D::SyncTransforms() {
+    PhysicsSystem::Get().SyncTransforms();
+}
 
 }  // namespace engine

@@ -19,11 +19,13 @@ public:
     static void Install();
 
     // The closest collider on the ray from `origin` along `direction` up to `distance`, on the layers of
-    // `layerMask`. A zero direction reports the collider under the origin point (distance 0). A ray that starts
-    // inside a collider reports it at distance 0 while queriesStartInColliders is on.
-    static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = 1e5f, unsigned layerMask = kAllLayers);
+    // `layerMask`. A zero direction reports the collider under the origin point (distance 0). A ray that
+    // starts inside a collider reports it at distance 0 while queriesStartInColliders is on.
+    static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = 1e5f,
+                                unsigned layerMask = kAllLayers);
     // Colliders overlapping the circle, in the order they were made.
-    static std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, unsigned layerMask = kAllLayers);
+    static std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius,
+                                                     unsigned layerMask = kAllLayers);
     static Collider2D* OverlapCircle(Vec2 center, float radius, unsigned layerMask = kAllLayers);
     static std::vector<Collider2D*> OverlapPointAll(Vec2 point, unsigned layerMask = kAllLayers);
     static Collider2D* OverlapPoint(Vec2 point, unsigned layerMask = kAllLayers);

@@ -16,9 +16,13 @@ using physics::V;
 
 namespace {
 
-Collider2D* ColliderOf(const b2Fixture* f) { return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
+Collider2D* ColliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
 
-int SafeLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
+int SafeLayer(int layer) {
+    return layer >= 0 && layer < 32 ? layer : 0;
+}
 
 template <class T>
 void Erase(std::vector<Ref<T>>& list, T* item) {
@@ -59,7 +63,9 @@ bool PhysicsSystem::PointInFixture(const b2Fixture& f, int32 child, b2Vec2 point
     return out.distance <= radius + rounding;
 }
 
-class PhysicsSystem::Listener final : public b2ContactListener, public b2ContactFilter, public b2DestructionListener {
+class PhysicsSystem::Listener final : public b2ContactListener,
+                                      public b2ContactFilter,
+                                      public b2DestructionListener {
 public:
     explicit Listener(PhysicsSystem& s) : s_(s) {}
     void BeginContact(b2Contact* c) override { s_.OnBeginContact(c); }
@@ -72,7 +78,9 @@ private:
     PhysicsSystem& s_;
 };
 
-PhysicsSystem::PhysicsSystem() { FreshWorld(); }
+PhysicsSystem::PhysicsSystem() {
+    FreshWorld();
+}
 
 PhysicsSystem& PhysicsSystem::Instance() {
     static PhysicsSystem* s = new PhysicsSystem();  // lives to process exit, like the World
@@ -112,7 +120,9 @@ void PhysicsSystem::FreshWorld() {
     ++generation_;
 }
 
-void PhysicsSystem::OnShutdown() { FreshWorld(); }
+void PhysicsSystem::OnShutdown() {
+    FreshWorld();
+}
 
 b2Body* PhysicsSystem::groundBody() {
     if (ground_ == nullptr) {
@@ -130,13 +140,14 @@ void PhysicsSystem::SetGravity(Vec2 g) {
     }
     gravity_ = g;
     world_->SetGravity(B(g));
-    for (b2Body* b = world_->GetBodyList(); b != nullptr; b = b->GetNext()) b->SetAwake(true);
+    for (b2Body* b = world_->GetBodyList(); b != nullptr; b = b->GetNext())
+        b->SetAwake(true);
 }
 
 void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) {
-        Log::Error("Physics2D.IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(a) + " and " +
-                   std::to_string(b));
+        Log::Error("Physics2D.IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(a) +
+                   " and " + std::to_string(b));
         return;
     }
     auto set = [&](int x, int y) {
@@ -151,7 +162,8 @@ void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
     for (auto& r : colliders_) {
         Collider2D* c = r.get();
         if (c == nullptr || (c->layer_ != a && c->layer_ != b)) continue;
-        for (b2Fixture* f : c->fixtures_) f->Refilter();
+        for (b2Fixture* f : c->fixtures_)
+            f->Refilter();
     }
 }
 
@@ -175,12 +187,16 @@ void PhysicsSystem::AddBody(Rigidbody2D* body) {
     Ref<Rigidbody2D> ref(body);
     if (std::find(bodies_.begin(), bodies_.end(), ref) == bodies_.end()) bodies_.push_back(ref);
 }
-void PhysicsSystem::RemoveBody(Rigidbody2D* body) { Erase(bodies_, body); }
+void PhysicsSystem::RemoveBody(Rigidbody2D* body) {
+    Erase(bodies_, body);
+}
 void PhysicsSystem::AddCollider(Collider2D* collider) {
     Ref<Collider2D> ref(collider);
     if (std::find(colliders_.begin(), colliders_.end(), ref) == colliders_.end()) colliders_.push_back(ref);
 }
-void PhysicsSystem::RemoveCollider(Collider2D* collider) { Erase(colliders_, collider); }
+void PhysicsSystem::RemoveCollider(Collider2D* collider) {
+    Erase(colliders_, collider);
+}
 void PhysicsSystem::MarkDirty(Collider2D* collider) {
     Ref<Collider2D> ref(collider);
     if (std::find(dirty_.begin(), dirty_.end(), ref) == dirty_.end()) dirty_.push_back(ref);
@@ -189,7 +205,9 @@ void PhysicsSystem::AddJoint(WheelJoint2D* joint) {
     Ref<WheelJoint2D> ref(joint);
     if (std::find(joints_.begin(), joints_.end(), ref) == joints_.end()) joints_.push_back(ref);
 }
-void PhysicsSystem::RemoveJoint(WheelJoint2D* joint) { Erase(joints_, joint); }
+void PhysicsSystem::RemoveJoint(WheelJoint2D* joint) {
+    Erase(joints_, joint);
+}
 
 void PhysicsSystem::SyncTransforms() {
     if (stepping_) return;
@@ -217,7 +235,8 @@ void PhysicsSystem::SyncTransforms() {
         if (p == rb->syncedPosition_ && rot == rb->syncedRotation_) continue;
         if (!Finite(p) || !std::isfinite(rot)) {
             if (!rb->reportedBadTransform_) {
-                Log::Warning("Rigidbody2D on '" + rb->name() + "': its Transform is not a number; the body stays");
+                Log::Warning("Rigidbody2D on '" + rb->name() +
+                             "': its Transform is not a number; the body stays");
                 rb->reportedBadTransform_ = true;
             }
             continue;
@@ -240,7 +259,8 @@ void PhysicsSystem::SyncTransforms() {
         int layer = c->gameObject().layer();
         if (layer != c->layer_) {
             c->layer_ = layer;
-            for (b2Fixture* f : c->fixtures_) f->Refilter();
+            for (b2Fixture* f : c->fixtures_)
+                f->Refilter();
         }
         Transform& t = c->transform();
         Vec3 s = t.lossyScale();
@@ -318,7 +338,8 @@ void PhysicsSystem::WriteBack() {
         b2Body* b = rb != nullptr ? rb->LiveBody() : nullptr;
         if (b == nullptr || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
         int depth = 0;
-        for (const Transform* t = rb->transform().parent(); t != nullptr; t = t->parent()) ++depth;
+        for (const Transform* t = rb->transform().parent(); t != nullptr; t = t->parent())
+            ++depth;
         writeOrder_.push_back({depth, rb});
     }
     std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
@@ -379,10 +400,12 @@ void PhysicsSystem::OnBeginContact(b2Contact* contact) {
         b2Body* bodyB = contact->GetFixtureB()->GetBody();
         if (st->contacts.empty()) {
             b2Vec2 at = wm.points[0];
-            Vec2 rel = V(bodyB->GetLinearVelocityFromWorldPoint(at) - bodyA->GetLinearVelocityFromWorldPoint(at));
+            Vec2 rel =
+                V(bodyB->GetLinearVelocityFromWorldPoint(at) - bodyA->GetLinearVelocityFromWorldPoint(at));
             st->relativeVelocity = flipped ? -rel : rel;
         }
-        for (int i = 0; i < contact->GetManifold()->pointCount; ++i) st->contacts.push_back({V(wm.points[i]), normal});
+        for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
+            st->contacts.push_back({V(wm.points[i]), normal});
     }
     if (!st->queued) {
         st->queued = true;
@@ -416,7 +439,8 @@ void PhysicsSystem::OnFixtureGone(b2Fixture* fixture) {
 }
 
 bool PhysicsSystem::IsTouching(const Collider2D& a, const Collider2D& b) const {
-    PairKey key = a.sequence_ > b.sequence_ ? PairKey{b.sequence_, a.sequence_} : PairKey{a.sequence_, b.sequence_};
+    PairKey key =
+        a.sequence_ > b.sequence_ ? PairKey{b.sequence_, a.sequence_} : PairKey{a.sequence_, b.sequence_};
     auto it = pairs_.find(key);
     return it != pairs_.end() && it->second.count > 0;
 }
@@ -459,10 +483,12 @@ void PhysicsSystem::DispatchContacts() {
         auto both = [&](bool trigger, bool enter, Vec2 relAB, const std::vector<ContactPoint2D>& pts) {
             if (Collider2D* a = ra.get(); a != nullptr && rb) {
                 std::vector<ContactPoint2D> forA = pts;
-                for (auto& p : forA) p.normal = -p.normal;
+                for (auto& p : forA)
+                    p.normal = -p.normal;
                 Deliver(*a, *rb.get(), trigger, enter, relAB, forA);
             }
-            if (Collider2D* b = rb.get(); b != nullptr && ra) Deliver(*b, *ra.get(), trigger, enter, -relAB, pts);
+            if (Collider2D* b = rb.get(); b != nullptr && ra)
+                Deliver(*b, *ra.get(), trigger, enter, -relAB, pts);
         };
         if (exitOld) both(oldTrigger, false, {}, {});
         if (enterNew) both(newTrigger, true, rel, contacts);
@@ -471,17 +497,19 @@ void PhysicsSystem::DispatchContacts() {
     dispatching_ = false;
 }
 
-void PhysicsSystem::Deliver(Collider2D& self, Collider2D& other, bool trigger, bool enter, Vec2 relativeVelocity,
-                            const std::vector<ContactPoint2D>& contacts) {
+void PhysicsSystem::Deliver(Collider2D& self, Collider2D& other, bool trigger, bool enter,
+                            Vec2 relativeVelocity, const std::vector<ContactPoint2D>& contacts) {
     Ref<Collider2D> selfRef(&self), otherRef(&other);
     std::array<Ref<Object>, 2> targets{Ref<Object>(&self.gameObject()), Ref<Object>()};
-    if (Rigidbody2D* body = self.attachedRigidbody(); body != nullptr && &body->gameObject() != &self.gameObject())
+    if (Rigidbody2D* body = self.attachedRigidbody();
+        body != nullptr && &body->gameObject() != &self.gameObject())
         targets[1] = Ref<Object>(&body->gameObject());
     if (!enter && !trigger) {
         // On exit the bodies' present velocities.
         Rigidbody2D* mine = self.attachedRigidbody();
         Rigidbody2D* theirs = other.attachedRigidbody();
-        relativeVelocity = (theirs != nullptr ? theirs->velocity() : Vec2{}) - (mine != nullptr ? mine->velocity() : Vec2{});
+        relativeVelocity =
+            (theirs != nullptr ? theirs->velocity() : Vec2{}) - (mine != nullptr ? mine->velocity() : Vec2{});
     }
     const char* hook = trigger ? (enter ? "OnTriggerEnter2D" : "OnTriggerExit2D")
                                : (enter ? "OnCollisionEnter2D" : "OnCollisionExit2D");
@@ -490,7 +518,8 @@ void PhysicsSystem::Deliver(Collider2D& self, Collider2D& other, bool trigger, b
         if (obj == nullptr || !obj->activeInHierarchy()) continue;
         std::vector<Ref<Component>> receivers;
         receivers.reserve(obj->components().size());
-        for (auto& c : obj->components()) receivers.emplace_back(c.get());
+        for (auto& c : obj->components())
+            receivers.emplace_back(c.get());
         for (auto& r : receivers) {
             Component* c = r.get();
             if (c == nullptr) continue;
@@ -534,12 +563,15 @@ bool PhysicsSystem::Accepts(const Collider2D& c, unsigned mask) const {
 
 namespace {
 void SortBySequence(std::vector<Collider2D*>& list, uint64_t (*seq)(const Collider2D*)) {
-    std::sort(list.begin(), list.end(), [seq](const Collider2D* a, const Collider2D* b) { return seq(a) < seq(b); });
+    std::sort(list.begin(), list.end(),
+              [seq](const Collider2D* a, const Collider2D* b) { return seq(a) < seq(b); });
     list.erase(std::unique(list.begin(), list.end()), list.end());
 }
 }  // namespace
 
-uint64_t PhysicsSystem::SequenceOf(const Collider2D* c) { return c->sequence_; }
+uint64_t PhysicsSystem::SequenceOf(const Collider2D* c) {
+    return c->sequence_;
+}
 
 std::vector<Collider2D*> PhysicsSystem::OverlapCircle(Vec2 center, float radius, unsigned mask) {
     std::vector<Collider2D*> out;
@@ -577,7 +609,9 @@ std::vector<Collider2D*> PhysicsSystem::OverlapCircle(Vec2 center, float radius,
     return out;
 }
 
-std::vector<Collider2D*> PhysicsSystem::OverlapPoint(Vec2 point, unsigned mask) { return OverlapCircle(point, 0, mask); }
+std::vector<Collider2D*> PhysicsSystem::OverlapPoint(Vec2 point, unsigned mask) {
+    return OverlapCircle(point, 0, mask);
+}
 
 RaycastHit2D PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, float distance, unsigned mask) {
     RaycastHit2D hit;
@@ -610,7 +644,8 @@ RaycastHit2D PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, float distance,
         unsigned mask;
         RaycastHit2D* hit;
         float best = 2;
-        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
             Collider2D* col = ColliderOf(f);
             if (col == nullptr || !sys->Accepts(*col, mask)) return -1;
             if (fraction < best || (fraction == best && SequenceOf(col) < SequenceOf(hit->collider))) {

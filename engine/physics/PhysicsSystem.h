@@ -1,7 +1,8 @@
 #pragma once
-// The engine system that owns the Box2D world. Each fixed step: push Transforms moved by code to their bodies,
-// drive the moves, step Box2D, write bodies back to Transforms (parents first), then deliver the contact hooks
-// that Box2D reported during the step. Box2D never calls into game code: its callbacks only record.
+// The engine system that owns the Box2D world. Each fixed step: push Transforms moved by code to their
+// bodies, drive the moves, step Box2D, write bodies back to Transforms (parents first), then deliver the
+// contact hooks that Box2D reported during the step. Box2D never calls into game code: its callbacks only
+// record.
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
@@ -100,7 +101,7 @@ private:
         bool reported = false;
         bool reportedTrigger = false;
         bool queued = false;
-        Vec2 relativeVelocity;                // b's velocity relative to a's
+        Vec2 relativeVelocity;                 // b's velocity relative to a's
         std::vector<ContactPoint2D> contacts;  // normals from a toward b
     };
     PairState* PairFor(b2Contact* contact, PairKey& key, bool& flipped);

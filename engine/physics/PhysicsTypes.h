@@ -28,11 +28,11 @@ struct ContactPoint2D {
 
 // What a collision hook receives. The pointers are valid for the call only; keep a Ref to hold on to one.
 struct Collision2D {
-    Collider2D* collider = nullptr;        // the other collider
-    Collider2D* otherCollider = nullptr;   // ours
-    Rigidbody2D* rigidbody = nullptr;      // the other collider's body (none for a static collider)
-    Rigidbody2D* otherRigidbody = nullptr; // our collider's body
-    Object* gameObject = nullptr;          // the other collider's object
+    Collider2D* collider = nullptr;         // the other collider
+    Collider2D* otherCollider = nullptr;    // ours
+    Rigidbody2D* rigidbody = nullptr;       // the other collider's body (none for a static collider)
+    Rigidbody2D* otherRigidbody = nullptr;  // our collider's body
+    Object* gameObject = nullptr;           // the other collider's object
     // Velocity of the other body relative to ours at the first contact point, when the contact began.
     Vec2 relativeVelocity;
     // Where the shapes touch when the contact began; empty on exit.
@@ -50,7 +50,7 @@ struct RaycastHit2D {
 };
 
 struct JointMotor2D {
-    float motorSpeed = 0;         // degrees per second
+    float motorSpeed = 0;          // degrees per second
     float maxMotorTorque = 10000;  // newton metres
 };
 

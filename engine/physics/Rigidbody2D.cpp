@@ -58,14 +58,17 @@ void PolylineMass(const std::vector<Vec2>& pts, float r, float density, std::vec
 
 Rigidbody2D::Rigidbody2D() = default;
 
-Rigidbody2D::~Rigidbody2D() { DestroyBody(); }
+Rigidbody2D::~Rigidbody2D() {
+    DestroyBody();
+}
 
 void Rigidbody2D::Describe(Fields<Rigidbody2D>& f) {
     f.Custom("bodyType",
              [](Rigidbody2D& rb, const Json& j, LoadContext&) {
                  if (j.is_number_integer()) {
                      int v = j.get<int>();
-                     if (v < 0 || v > 2) throw FieldError("expected 0 (Dynamic), 1 (Kinematic) or 2 (Static)");
+                     if (v < 0 || v > 2)
+                         throw FieldError("expected 0 (Dynamic), 1 (Kinematic) or 2 (Static)");
                      rb.bodyType_ = static_cast<RigidbodyType2D>(v);
                      return;
                  }
@@ -93,7 +96,9 @@ void Rigidbody2D::Describe(Fields<Rigidbody2D>& f) {
         .Add("useAutoMass", &Rigidbody2D::useAutoMass_);
 }
 
-void Rigidbody2D::Awake() { PhysicsSystem::Install(); }
+void Rigidbody2D::Awake() {
+    PhysicsSystem::Install();
+}
 
 void Rigidbody2D::OnEnable() {
     active_ = true;
@@ -128,7 +133,8 @@ b2Body* Rigidbody2D::EnsureBody() {
     Vec2 p = t.position().xy();
     float rot = t.rotation();
     if (!Finite(p) || !std::isfinite(rot)) {
-        Log::Warning("Rigidbody2D on '" + name() + "': its Transform is not a number; the body starts at the origin");
+        Log::Warning("Rigidbody2D on '" + name() +
+                     "': its Transform is not a number; the body starts at the origin");
         p = {};
         rot = 0;
     }
@@ -229,7 +235,8 @@ void Rigidbody2D::ApplyMass() {
             if (type != b2Shape::e_circle && type != b2Shape::e_polygon) continue;
             b2MassData md;
             f->GetShape()->ComputeMass(&md, density);
-            if (md.mass > 0) pieces.push_back({md.mass, md.center, md.I - md.mass * b2Dot(md.center, md.center)});
+            if (md.mass > 0)
+                pieces.push_back({md.mass, md.center, md.I - md.mass * b2Dot(md.center, md.center)});
         }
         PolylineMass(c->massChain_, c->massRadius_, density, pieces);
     }
@@ -243,7 +250,8 @@ void Rigidbody2D::ApplyMass() {
     float inertia = 0;
     if (total > 0) {
         center = (1.0f / total) * weighted;
-        for (auto& p : pieces) inertia += p.inertia + p.mass * b2DistanceSquared(p.center, center);
+        for (auto& p : pieces)
+            inertia += p.inertia + p.mass * b2DistanceSquared(p.center, center);
     }
     float mass = 1;
     if (useAutoMass_) {
@@ -255,11 +263,12 @@ void Rigidbody2D::ApplyMass() {
     inertia = total > 0 ? inertia * (mass / total) : 0;
     if (customCenter_) {
         b2Vec2 cc = B(customCenterOfMass_);
-        inertia += mass * b2DistanceSquared(cc, center);
+        if (total > 0) inertia += mass * b2DistanceSquared(cc, center);
         center = cc;
     }
     if (inertia > 0) {
-        // Box2D stores inertia about the origin and subtracts m*|c|^2 again: keep what is left clearly positive.
+        // Box2D stores inertia about the origin and subtracts m*|c|^2 again: keep what is left clearly
+        // positive.
         inertia = std::max({inertia, mass * 1e-6f, mass * b2Dot(center, center) * 1e-5f});
     }
     appliedMass_ = mass;
@@ -366,7 +375,9 @@ Vec2 Rigidbody2D::worldCenterOfMass() const {
     return position() + centerOfMass().Rotated(rotation());
 }
 
-float Rigidbody2D::inertia() const { return LiveBody() != nullptr ? appliedInertia_ : 0.0f; }
+float Rigidbody2D::inertia() const {
+    return LiveBody() != nullptr ? appliedInertia_ : 0.0f;
+}
 
 Vec2 Rigidbody2D::velocity() const {
     b2Body* b = LiveBody();

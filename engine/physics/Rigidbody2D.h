@@ -1,7 +1,7 @@
 #pragma once
 // A 2D rigid body. Colliders on its object and on child objects without a body of their own attach to it.
-// While the body simulates it owns its Transform's world position and z rotation: the engine writes them after
-// every physics step; a Transform moved by code teleports the body before the next step.
+// While the body simulates it owns its Transform's world position and z rotation: the engine writes them
+// after every physics step; a Transform moved by code teleports the body before the next step.
 #include <optional>
 #include <vector>
 
@@ -39,14 +39,14 @@ public:
     bool freezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool freeze);
 
-    // With useAutoMass the mass is the colliders' density times area; otherwise it is the set mass (default 1)
-    // and the colliders only give the shape of the inertia and the centre of mass.
+    // With useAutoMass the mass is the colliders' density times area; otherwise it is the set mass (default
+    // 1) and the colliders only give the shape of the inertia and the centre of mass.
     bool useAutoMass() const { return useAutoMass_; }
     void SetUseAutoMass(bool on);
     float mass() const;
     void SetMass(float mass);
-    // Local centre of mass (body space: the object's frame without scale). Setting it keeps the mass and moves
-    // the inertia by the parallel axis; it stays until ResetCenterOfMass.
+    // Local centre of mass (body space: the object's frame without scale). Setting it keeps the mass and
+    // moves the inertia by the parallel axis; it stays until ResetCenterOfMass.
     Vec2 centerOfMass() const;
     void SetCenterOfMass(Vec2 local);
     void ResetCenterOfMass();
@@ -63,8 +63,8 @@ public:
     // World position of the body's origin and its rotation in degrees.
     Vec2 position() const;
     float rotation() const;
-    // Moves the body to `position` during the next physics step (through velocity, so it pushes what is in the
-    // way); the last call before a step wins. A static body is placed at once.
+    // Moves the body to `position` during the next physics step (through velocity, so it pushes what is in
+    // the way); the last call before a step wins. A static body is placed at once.
     void MovePosition(Vec2 position);
     void MoveRotation(float degrees);
 

@@ -17,10 +17,14 @@ using physics::V;
 
 namespace {
 // Box2D turns body B counter-clockwise for a positive speed; ours rolls a wheel toward +x, so the sign flips.
-float ToBox2DSpeed(float degreesPerSecond) { return -degreesPerSecond * kDeg2Rad; }
+float ToBox2DSpeed(float degreesPerSecond) {
+    return -degreesPerSecond * kDeg2Rad;
+}
 }  // namespace
 
-WheelJoint2D::~WheelJoint2D() { DestroyJoint(); }
+WheelJoint2D::~WheelJoint2D() {
+    DestroyJoint();
+}
 
 void WheelJoint2D::Describe(Fields<WheelJoint2D>& f) {
     f.Add("connectedBody", &WheelJoint2D::connectedBody_)
@@ -40,7 +44,9 @@ void WheelJoint2D::Describe(Fields<WheelJoint2D>& f) {
         .Add("enableCollision", &WheelJoint2D::enableCollision_);
 }
 
-void WheelJoint2D::Awake() { PhysicsSystem::Install(); }
+void WheelJoint2D::Awake() {
+    PhysicsSystem::Install();
+}
 
 void WheelJoint2D::OnEnable() {
     PhysicsSystem::Get().AddJoint(this);
@@ -65,7 +71,8 @@ bool WheelJoint2D::TryCreate() {
     auto& sys = PhysicsSystem::Get();
     Rigidbody2D* own = GetComponent<Rigidbody2D>();
     if (own == nullptr || own->dying_) {
-        if (!reportedMissingBody_) Log::Error("WheelJoint2D on '" + name() + "' needs a Rigidbody2D on its object");
+        if (!reportedMissingBody_)
+            Log::Error("WheelJoint2D on '" + name() + "' needs a Rigidbody2D on its object");
         reportedMissingBody_ = true;
         return false;
     }
@@ -74,7 +81,8 @@ bool WheelJoint2D::TryCreate() {
     if (other == nullptr && !toWorld) return false;  // the connected body is gone
     if (other != nullptr && other->dying_) return false;
     if (other == own) {
-        if (!reportedMissingBody_) Log::Error("WheelJoint2D on '" + name() + "' is connected to its own body");
+        if (!reportedMissingBody_)
+            Log::Error("WheelJoint2D on '" + name() + "' is connected to its own body");
         reportedMissingBody_ = true;
         return false;
     }
@@ -100,7 +108,8 @@ bool WheelJoint2D::TryCreate() {
     }
     if (!Finite(anchorWorld) || !Finite(connectedWorld) || !Finite(aPos) || !Finite(bPos) ||
         !std::isfinite(angle_)) {
-        Log::Warning("WheelJoint2D on '" + name() + "': an anchor or the angle is not a number; no joint made");
+        Log::Warning("WheelJoint2D on '" + name() +
+                     "': an anchor or the angle is not a number; no joint made");
         return false;
     }
     b2WheelJointDef def;
@@ -230,6 +239,8 @@ float WheelJoint2D::jointTranslation() const {
     return j != nullptr ? j->GetJointTranslation() : 0.0f;
 }
 
-bool WheelJoint2D::isConnected() const { return LiveJoint() != nullptr; }
+bool WheelJoint2D::isConnected() const {
+    return LiveJoint() != nullptr;
+}
 
 }  // namespace engine

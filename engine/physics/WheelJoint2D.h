@@ -2,8 +2,8 @@
 // A wheel joint between this object's Rigidbody2D and `connectedBody` (the world, when unset): the connected
 // body turns freely about its anchor and slides on a sprung suspension axis fixed in this body.
 //
-// Motor sign: a positive motorSpeed turns the connected body clockwise relative to this body, so a wheel under
-// its car rolls the car toward +x; a negative one drives toward -x.
+// Motor sign: a positive motorSpeed turns the connected body clockwise relative to this body, so a wheel
+// under its car rolls the car toward +x; a negative one drives toward -x.
 #include <cstdint>
 
 #include "engine/core/Math.h"
