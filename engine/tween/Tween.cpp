@@ -335,6 +335,7 @@ double SequenceTween::Timeline(int64_t cycle, double local) const {
 }
 
 bool SequenceTween::Render(double from, double to, bool includeFrom, bool silent) {
+    if (!TargetAlive()) return false;
     const double d = duration;
     if (!(d > 0)) return Span(0, 0, includeFrom, silent);
     const bool yoyo = loopType == LoopType::Yoyo;

@@ -177,7 +177,8 @@ TweenHandle LocalMoveY(Transform& t, float endY, float duration);
 // Local scale.
 TweenHandle Scale(Transform& t, Vec3 end, float duration);
 TweenHandle Scale(Transform& t, float end, float duration);
-// World rotation as Euler angles in degrees (2D uses z). The float forms turn z only.
+// World rotation as Euler angles in degrees (2D uses z). The float forms turn z only. Relative() turns by the
+// amount given, in either mode.
 TweenHandle Rotate(Transform& t, Vec3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
 TweenHandle Rotate(Transform& t, float endZ, float duration, RotateMode mode = RotateMode::Fast);
 TweenHandle LocalRotate(Transform& t, Vec3 endEuler, float duration, RotateMode mode = RotateMode::Fast);

@@ -451,6 +451,7 @@ TEST_F(TweenTest, PausedHandleHoldsUntilPlay) {
 // ---- targets
 
 TEST_F(TweenTest, TargetDestroyedMidTweenStopsQuietly) {
+    LogCapture log;
     Object* obj = Object::Create("coin");
     Transform& t = obj->transform();
     int done = 0, updates = 0;
@@ -465,6 +466,7 @@ TEST_F(TweenTest, TargetDestroyedMidTweenStopsQuietly) {
     EXPECT_EQ(done, 0);
     EXPECT_EQ(updates, 10);
     EXPECT_EQ(tween::ActiveCount(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "tween"), 0);
 }
 
 TEST_F(TweenTest, ComponentTargetDestroyedAtEndOfFrame) {
@@ -489,6 +491,7 @@ TEST_F(TweenTest, ComponentTargetDestroyedAtEndOfFrame) {
 }
 
 TEST_F(TweenTest, SequenceStopsWhenAPartsTargetIsDestroyed) {
+    LogCapture log;
     Object* a = Object::Create("a");
     Object* b = Object::Create("b");
     std::vector<std::string> events;
@@ -503,6 +506,7 @@ TEST_F(TweenTest, SequenceStopsWhenAPartsTargetIsDestroyed) {
     EXPECT_FALSE(s.IsActive());
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(b->transform().localPosition().x, 0.0f);  // the sequence never reached it
+    EXPECT_EQ(log.Count(LogLevel::Error, "tween"), 0);  // quietly: nothing tried to reach the dead object
 }
 
 // ---- sequences
@@ -844,6 +848,22 @@ TEST_F(TweenTest, EngineResetDropsEveryTweenAndTheNextOnesRun) {
     RunFrames(45);
     EXPECT_EQ(t.localPosition().x, 2.0f);
     EXPECT_FALSE(fresh.IsActive());
+}
+
+TEST_F(TweenTest, ZeroAndBadTimesFinishAtOnce) {
+    LogCapture log;
+    Value zero, bad, late;
+    int done = 0;
+    zero.To(4, 0).OnComplete([&] { ++done; });
+    bad.To(5, std::nanf("")).Loops(-1);
+    late.To(6, 0.1f).Delay(-2);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "is not a time"), 2);
+    RunFrames(1);
+    EXPECT_EQ(zero.v, 4.0f);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(bad.v, 5.0f);  // no length: even endless loops end at once
+    EXPECT_GT(late.v, 0.0f);
+    EXPECT_EQ(tween::ActiveCount(), 1);
 }
 
 TEST_F(TweenTest, EmptyHandleIgnoresEverything) {
