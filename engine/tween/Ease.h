@@ -1,5 +1,6 @@
 #pragma once
-// Easing curves: progress 0..1 in, eased progress out (0 at 0 and 1 at 1; Back and Elastic overshoot between).
+// Easing curves: progress 0..1 in, eased progress out (0 at 0 and 1 at 1; Back and Elastic overshoot
+// between).
 namespace engine {
 
 enum class Ease {

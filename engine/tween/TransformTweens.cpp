@@ -66,8 +66,8 @@ float PunchCurve(float e, int vibrato, float elasticity) {
     return a + (b - a) * s;
 }
 
-TweenHandle Punch(const char* operation, Transform& t, Vec3 punch, float duration, int vibrato, float elasticity,
-                  Vec3 (*get)(const Transform&), void (*set)(Transform&, Vec3)) {
+TweenHandle Punch(const char* operation, Transform& t, Vec3 punch, float duration, int vibrato,
+                  float elasticity, Vec3 (*get)(const Transform&), void (*set)(Transform&, Vec3)) {
     if (!detail::OnMainThread(operation)) return {};
     float el = std::isfinite(elasticity) ? std::clamp(elasticity, 0.0f, 1.0f) : 1.0f;
     Ref<Transform> ref(&t);
@@ -80,12 +80,14 @@ TweenHandle Punch(const char* operation, Transform& t, Vec3 punch, float duratio
     return Start(tw);
 }
 
-TweenHandle Rotation(const char* operation, Transform& t, Vec3 end, float duration, RotateMode mode, bool local) {
+TweenHandle Rotation(const char* operation, Transform& t, Vec3 end, float duration, RotateMode mode,
+                     bool local) {
     if (!detail::OnMainThread(operation)) return {};
     Ref<Transform> ref(&t);
     auto tw = Build<Vec3>(
         t, [ref, local] { return local ? ref->localEulerAngles() : ref->eulerAngles(); },
-        [ref, local](Vec3 v) { local ? ref->SetLocalEulerAngles(v) : ref->SetEulerAngles(v); }, end, duration);
+        [ref, local](Vec3 v) { local ? ref->SetLocalEulerAngles(v) : ref->SetEulerAngles(v); }, end,
+        duration);
     if (mode == RotateMode::Fast) tw->prepare = ShortestWay3;
     return Start(tw);
 }
@@ -209,7 +211,8 @@ TweenHandle PunchScale(Transform& t, Vec3 punch, float duration, int vibrato, fl
     return Punch("tween::PunchScale", t, punch, duration, vibrato, elasticity, GetScale, SetScale);
 }
 TweenHandle PunchRotation(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity) {
-    return Punch("tween::PunchRotation", t, punch, duration, vibrato, elasticity, GetLocalEuler, SetLocalEuler);
+    return Punch("tween::PunchRotation", t, punch, duration, vibrato, elasticity, GetLocalEuler,
+                 SetLocalEuler);
 }
 
 }  // namespace engine::tween

@@ -178,8 +178,9 @@ int64_t TweenBase::CycleAt(double pos) const {
     int64_t last = loops < 0 ? std::numeric_limits<int64_t>::max() : std::max(loops, 1) - 1;
     if (!(d > 0)) return loops < 0 ? 0 : last;
     if (!(pos > 0)) return 0;
-    double q = std::min(pos / d, 1e15);
-    auto cycle = static_cast<int64_t>(std::ceil(q - 1e-9)) - 1;
+    // Within kTimeEpsilon after a boundary still counts as the end of the loop before it.
+    double q = std::min((pos - kTimeEpsilon) / d, 1e15);
+    auto cycle = static_cast<int64_t>(std::ceil(q)) - 1;
     return std::clamp<int64_t>(cycle, 0, last);
 }
 
@@ -248,7 +249,8 @@ T Tweener<T>::ValueAt(double pos) const {
     if (loopType == LoopType::Yoyo && (cycle % 2) == 1) u = 1 - u;
     float e = EaseValue(ease, static_cast<float>(u));
     T v = shape ? shape(start, e) : Lerp(start, end, e);
-    if (loopType == LoopType::Incremental && cycle > 0) v = Add(v, Mul(Sub(end, start), static_cast<float>(cycle)));
+    if (loopType == LoopType::Incremental && cycle > 0)
+        v = Add(v, Mul(Sub(end, start), static_cast<float>(cycle)));
     return v;
 }
 
@@ -302,10 +304,12 @@ std::shared_ptr<Tweener<T>> NewTweener(EngineObject* target, Getter<T> getter, S
     }
     return t;
 }
-template std::shared_ptr<Tweener<float>> NewTweener(EngineObject*, Getter<float>, Setter<float>, float, float);
+template std::shared_ptr<Tweener<float>> NewTweener(EngineObject*, Getter<float>, Setter<float>, float,
+                                                    float);
 template std::shared_ptr<Tweener<Vec2>> NewTweener(EngineObject*, Getter<Vec2>, Setter<Vec2>, Vec2, float);
 template std::shared_ptr<Tweener<Vec3>> NewTweener(EngineObject*, Getter<Vec3>, Setter<Vec3>, Vec3, float);
-template std::shared_ptr<Tweener<Color>> NewTweener(EngineObject*, Getter<Color>, Setter<Color>, Color, float);
+template std::shared_ptr<Tweener<Color>> NewTweener(EngineObject*, Getter<Color>, Setter<Color>, Color,
+                                                    float);
 
 // ---- Sequence
 
@@ -331,6 +335,7 @@ double SequenceTween::Timeline(int64_t cycle, double local) const {
 }
 
 bool SequenceTween::Render(double from, double to, bool includeFrom, bool silent) {
+    if (!TargetAlive()) return false;
     const double d = duration;
     if (!(d > 0)) return Span(0, 0, includeFrom, silent);
     const bool yoyo = loopType == LoopType::Yoyo;
@@ -371,7 +376,8 @@ bool SequenceTween::Render(double from, double to, bool includeFrom, bool silent
             bool incl = includeFrom;
             if (c < c0) {
                 incl = !yoyo;
-                if (!yoyo && !Span(0, d, true, true)) return false;  // played backwards: every part to its end
+                if (!yoyo && !Span(0, d, true, true))
+                    return false;  // played backwards: every part to its end
             }
             if (!Span(Timeline(c, a), Timeline(c, b), incl, silent)) return false;
         }
@@ -528,8 +534,8 @@ TweenHandle To(std::type_identity_t<Getter<T>> getter, std::type_identity_t<Sett
 }
 
 template <TweenValue T>
-TweenHandle To(EngineObject* target, std::type_identity_t<Getter<T>> getter, std::type_identity_t<Setter<T>> setter,
-               T end, float duration) {
+TweenHandle To(EngineObject* target, std::type_identity_t<Getter<T>> getter,
+               std::type_identity_t<Setter<T>> setter, T end, float duration) {
     if (!detail::OnMainThread("tween::To")) return {};
     if (!getter || !setter) {
         Log::Error("tween::To: a getter and a setter are needed; no tween was made");
@@ -540,10 +546,9 @@ TweenHandle To(EngineObject* target, std::type_identity_t<Getter<T>> getter, std
     return detail::HandleAccess::Make(t);
 }
 
-#define PENROAD_TWEEN_TO(T)                                                                         \
-    template TweenHandle To<T>(std::type_identity_t<Getter<T>>, std::type_identity_t<Setter<T>>, T, \
-                               float);                                                              \
-    template TweenHandle To<T>(EngineObject*, std::type_identity_t<Getter<T>>,                      \
+#define PENROAD_TWEEN_TO(T)                                                                                 \
+    template TweenHandle To<T>(std::type_identity_t<Getter<T>>, std::type_identity_t<Setter<T>>, T, float); \
+    template TweenHandle To<T>(EngineObject*, std::type_identity_t<Getter<T>>,                              \
                                std::type_identity_t<Setter<T>>, T, float);
 PENROAD_TWEEN_TO(float)
 PENROAD_TWEEN_TO(Vec2)
@@ -551,7 +556,8 @@ PENROAD_TWEEN_TO(Vec3)
 PENROAD_TWEEN_TO(Color)
 #undef PENROAD_TWEEN_TO
 
-TweenHandle ToColor(EngineObject* target, Getter<Color> getter, Setter<Color> setter, Color end, float duration) {
+TweenHandle ToColor(EngineObject* target, Getter<Color> getter, Setter<Color> setter, Color end,
+                    float duration) {
     return To<Color>(target, std::move(getter), std::move(setter), end, duration);
 }
 
@@ -609,7 +615,8 @@ int Kill(std::string_view id, bool complete) {
 
 int Pause(std::string_view id) {
     if (!detail::OnMainThread("tween::Pause")) return 0;
-    return detail::ForEachTopLevel([&](TweenBase& t) { return t.id == id; }, [](TweenBase& t) { t.paused = true; });
+    return detail::ForEachTopLevel([&](TweenBase& t) { return t.id == id; },
+                                   [](TweenBase& t) { t.paused = true; });
 }
 
 int Play(std::string_view id) {

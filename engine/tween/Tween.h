@@ -7,9 +7,9 @@
 // Timing: a tween made during frame N first runs in the tween step of frame N (after Update and the routines,
 // before LateUpdate) and takes that frame's time step; so settings chained after creation, or made later in
 // the same frame before that step, apply. Time is scaled game time (a time scale of 0 holds every tween)
-// unless UpdateUnscaled() is set. Start values are read when the tween starts, after its delay (in a sequence:
-// when the timeline first reaches it), so a relative end or the shortest rotation is taken from the value at
-// that moment.
+// unless UpdateUnscaled() is set. Start values are read when the tween starts, after its delay (in a
+// sequence: when the timeline first reaches it), so a relative end or the shortest rotation is taken from the
+// value at that moment.
 //
 // Targets: a tween made on a transform or component holds a safe handle to it and stops quietly, without
 // callbacks, once it is destroyed; it never touches a destroyed object. Kill, Pause and Play by target reach
@@ -48,12 +48,14 @@ struct HandleAccess;
 }  // namespace tween::detail
 
 // A handle to a tween or sequence. Copies share the tween; a handle whose tween has finished or been killed
-// (or an empty one) ignores every call and reads as not active.
+// (or an empty one) ignores every call and reads as not active, with zero time and loops. Handles do not keep
+// a tween alive, so a callback may hold a copy of its own handle.
 class TweenHandle {
 public:
     TweenHandle() = default;
 
-    // Settings. Made before the tween starts (in practice: in the frame it was made) they shape the whole run.
+    // Settings. Made before the tween starts (in practice: in the frame it was made) they shape the whole
+    // run.
     TweenHandle& SetEase(Ease ease);
     TweenHandle& Delay(float seconds);
     // `loops` plays; -1 plays without end. A sequence's loops replay the whole timeline.
@@ -100,15 +102,16 @@ protected:
     std::weak_ptr<tween::detail::TweenBase> tween_;
 };
 
-// Tweens, pauses and callbacks on one timeline. Parts are added before the sequence starts; a tween added to a
-// sequence leaves the tween step and plays as part of the sequence (its own delay shifts it within it; endless
-// loops inside a sequence become one loop). Incremental loops on a sequence replay it as Restart does.
+// Tweens, pauses and callbacks on one timeline. Parts are added before the sequence starts; a tween added to
+// a sequence leaves the tween step and plays as part of the sequence (its own delay shifts it within it;
+// endless loops inside a sequence become one loop). Incremental loops on a sequence replay it as Restart
+// does.
 class Sequence : public TweenHandle {
 public:
     Sequence() = default;
 
-    Sequence& Append(const TweenHandle& tween);            // after everything so far
-    Sequence& Join(const TweenHandle& tween);              // at the start of the last part added
+    Sequence& Append(const TweenHandle& tween);  // after everything so far
+    Sequence& Join(const TweenHandle& tween);    // at the start of the last part added
     Sequence& Insert(float atSeconds, const TweenHandle& tween);
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);
@@ -118,7 +121,9 @@ public:
     // timeline (Linear unless set).
     Sequence& SetEase(Ease ease) { return Self(TweenHandle::SetEase(ease)); }
     Sequence& Delay(float seconds) { return Self(TweenHandle::Delay(seconds)); }
-    Sequence& Loops(int loops, LoopType type = LoopType::Restart) { return Self(TweenHandle::Loops(loops, type)); }
+    Sequence& Loops(int loops, LoopType type = LoopType::Restart) {
+        return Self(TweenHandle::Loops(loops, type));
+    }
     Sequence& OnStart(std::function<void()> fn) { return Self(TweenHandle::OnStart(std::move(fn))); }
     Sequence& OnUpdate(std::function<void()> fn) { return Self(TweenHandle::OnUpdate(std::move(fn))); }
     Sequence& OnComplete(std::function<void()> fn) { return Self(TweenHandle::OnComplete(std::move(fn))); }
@@ -139,7 +144,7 @@ namespace tween {
 
 template <class T>
 concept TweenValue = std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
-                     std::is_same_v<T, Color>;
+    std::is_same_v<T, Color>;
 template <class T>
 using Getter = std::function<T()>;
 template <class T>
@@ -152,10 +157,11 @@ TweenHandle To(std::type_identity_t<Getter<T>> getter, std::type_identity_t<Sett
                float duration);
 // The same, driving a property of `target`: the getter and setter are never called once it is destroyed.
 template <TweenValue T>
-TweenHandle To(EngineObject* target, std::type_identity_t<Getter<T>> getter, std::type_identity_t<Setter<T>> setter,
-               T end, float duration);
+TweenHandle To(EngineObject* target, std::type_identity_t<Getter<T>> getter,
+               std::type_identity_t<Setter<T>> setter, T end, float duration);
 // Colour of `target` (an image, a sprite...), all four channels.
-TweenHandle ToColor(EngineObject* target, Getter<Color> getter, Setter<Color> setter, Color end, float duration);
+TweenHandle ToColor(EngineObject* target, Getter<Color> getter, Setter<Color> setter, Color end,
+                    float duration);
 // Only the alpha of a colour of `target`; red, green and blue stay as they are.
 TweenHandle ToAlpha(EngineObject* target, Getter<Color> getter, Setter<Color> setter, float endAlpha,
                     float duration);
@@ -171,7 +177,8 @@ TweenHandle LocalMoveY(Transform& t, float endY, float duration);
 // Local scale.
 TweenHandle Scale(Transform& t, Vec3 end, float duration);
 TweenHandle Scale(Transform& t, float end, float duration);
-// World rotation as Euler angles in degrees (2D uses z). The float forms turn z only.
+// World rotation as Euler angles in degrees (2D uses z). The float forms turn z only. Relative() turns by the
+// amount given, in either mode.
 TweenHandle Rotate(Transform& t, Vec3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
 TweenHandle Rotate(Transform& t, float endZ, float duration, RotateMode mode = RotateMode::Fast);
 TweenHandle LocalRotate(Transform& t, Vec3 endEuler, float duration, RotateMode mode = RotateMode::Fast);

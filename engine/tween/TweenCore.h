@@ -33,8 +33,8 @@ public:
     std::string id;
 
     // State.
-    TweenBase* parent = nullptr;     // the sequence that holds it
-    bool dead = false;               // killed or finished
+    TweenBase* parent = nullptr;  // the sequence that holds it
+    bool dead = false;            // killed or finished
     bool paused = false;
     bool updating = false;           // inside its own step or completion
     bool completeRequested = false;  // killed completing from inside its own step

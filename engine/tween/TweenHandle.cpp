@@ -215,7 +215,8 @@ int TweenHandle::CompletedLoops() const {
     if (!(d > 0)) return t->reachedEnd ? loops : 0;
     if (t->position >= t->TotalDuration()) return loops;
     double done = std::floor(t->position / d + 1e-9);
-    if (t->loops < 0) return static_cast<int>(std::min(done, static_cast<double>(std::numeric_limits<int>::max())));
+    if (t->loops < 0)
+        return static_cast<int>(std::min(done, static_cast<double>(std::numeric_limits<int>::max())));
     return static_cast<int>(std::clamp(done, 0.0, static_cast<double>(loops)));
 }
 
