@@ -5,11 +5,12 @@
 
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
-#include "engine/audio/Audio.h"
+#include "engine/app/Frontend.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serialize/Registry.h"
@@ -22,6 +23,19 @@ struct Options {
     double seconds = -1;
     std::string dataDir, logFile, inputFile, screenshotFile, platformFile, platformTrace;
     int screenW = 0, screenH = 0;
+};
+
+// Window pointer events from the front end into the input queue (ahead of the input system in the frame).
+class PointerBridge final : public engine::System {
+public:
+    void OnInput() override {
+        for (auto& e : engine::Frontend::LastEvents().pointer) {
+            auto type = e.kind == engine::PointerEvent::Kind::Down ? engine::PointerEventType::Down
+                        : e.kind == engine::PointerEvent::Kind::Up ? engine::PointerEventType::Up
+                                                                   : engine::PointerEventType::Move;
+            engine::Input::InjectPointer(type, e.positionPx.x, e.positionPx.y);
+        }
+    }
 };
 
 void Usage() {
@@ -86,13 +100,26 @@ int main(int argc, char** argv) {
     engine::EngineConfig config;
     config.headless = options.headless;
     engine::Engine::Init(config);
+    // First of all systems: the frame's event pump runs before anything that reads input.
+    engine::FrontendOptions frontend;
+    frontend.headless = options.headless;
+    frontend.screenshotFile = options.screenshotFile;
+    if (!engine::StartFrontend(frontend)) {
+        engine::Engine::Shutdown();
+        return 1;
+    }
     engine::Log::Info("Pen Road starting");
     engine::Input::SetScreenSize(engine::Application::screenWidth(), engine::Application::screenHeight());
+    // The front end owns the window's event pump; its pointer events reach the input system through the
+    // same queue as a replay's.
+    engine::Input::SetSdlPumping(false);
+    static PointerBridge bridge;
+    engine::Engine::AddSystem(&bridge);
     engine::Input::Install();
     engine::Physics2D::Install();
-    engine::Audio::Init(options.headless);
     // Component types of every layer, lowest first.
     engine::RegisterPhysicsComponents(engine::Registry::Get());
+    engine::RegisterRenderComponents(engine::Registry::Get());
     RegisterGameComponents(engine::Registry::Get());
     if (!options.inputFile.empty() && !engine::Input::LoadReplay(options.inputFile)) {
         engine::Log::Error("cannot read the input replay " + options.inputFile);
@@ -104,7 +131,7 @@ int main(int argc, char** argv) {
     double seconds = options.seconds;
     if (options.headless && seconds < 0) seconds = 10;
     engine::Engine::Run(seconds);
+    engine::StopFrontend();
     engine::Engine::Shutdown();
-    engine::Audio::Shutdown();
     return 0;
 }
