@@ -148,7 +148,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!content) return;
-    cursorStart_ = CursorInView(e.position);
+    // From the press, so the content stays under the finger (the drag threshold is not lost).
+    cursorStart_ = CursorInView(e.pressPosition);
     contentStart_ = content->anchoredPosition();
     dragging_ = true;
 }
