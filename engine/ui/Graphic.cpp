@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/object/Object.h"
@@ -11,10 +12,13 @@
 namespace engine::ui {
 namespace {
 
+// Plain colour blocks that turn or fill are drawn with this; large enough that a clipped draw never maps to
+// less than a source pixel.
 const TexturePtr& WhiteTexture() {
     static TexturePtr white = [] {
-        const uint8_t px[4] = {255, 255, 255, 255};
-        return Texture::FromRgba(1, 1, px, "ui-white");
+        constexpr int kSide = 64;
+        std::vector<uint8_t> px(kSide * kSide * 4, 255);
+        return Texture::FromRgba(kSide, kSide, px, "ui-white");
     }();
     return white;
 }
@@ -87,7 +91,7 @@ Color Graphic::DrawColor(float groupAlpha) const {
 void Image::Describe(Fields<Image>& f) {
     DescribeGraphic(f);
     f.Add("sprite", &Image::sprite)
-        .Add("type", &Image::type)
+        .Add("imageType", &Image::type)
         .Add("fillMethod", &Image::fillMethod)
         .Add("fillAmount", &Image::fillAmount)
         .Add("fillClockwise", &Image::fillClockwise)
@@ -114,6 +118,12 @@ void Image::Render(const DrawContext& ctx) {
     Color c = DrawColor(ctx.alpha);
     if (!(c.a > 0) || !(ctx.sizePx.x > 0) || !(ctx.sizePx.y > 0)) return;
     const bool textured = sprite && sprite->texture();
+    if (!textured && type != ImageType::Filled && ctx.rotationDegCCW == 0) {
+        RenderDevice::FillRect({ctx.centerPx.x - ctx.sizePx.x / 2, ctx.centerPx.y - ctx.sizePx.y / 2,
+                                ctx.sizePx.x, ctx.sizePx.y},
+                               c);
+        return;
+    }
     const TexturePtr& tex = textured ? sprite->texture() : WhiteTexture();
     if (!tex) return;
     std::optional<Rect> src;

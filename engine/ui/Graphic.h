@@ -105,7 +105,7 @@ public:
     static void Describe(Fields<Image>& f);
 
     SpritePtr sprite;
-    ImageType type = ImageType::Simple;
+    ImageType type = ImageType::Simple;  // "imageType" in files ("type" names the component there)
     FillMethod fillMethod = FillMethod::Radial360;
     float fillAmount = 1;
     bool fillClockwise = true;
