@@ -60,7 +60,9 @@ State& S() {
     return *s;
 }
 
-void Enqueue(PointerEventType type, Vec2 p) { S().queue.push_back({type, p}); }
+void Enqueue(PointerEventType type, Vec2 p) {
+    S().queue.push_back({type, p});
+}
 
 // Window coordinates to drawable pixels (they differ on high-density screens).
 Vec2 WindowToPixels(uint32_t windowId, int x, int y) {
@@ -68,7 +70,8 @@ Vec2 WindowToPixels(uint32_t windowId, int x, int y) {
     if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
         int ww = 0, wh = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(w, &ww, &wh);
-        if (SDL_Renderer* r = SDL_GetRenderer(w); r != nullptr && SDL_GetRendererOutputSize(r, &pw, &ph) == 0) {
+        if (SDL_Renderer* r = SDL_GetRenderer(w);
+            r != nullptr && SDL_GetRendererOutputSize(r, &pw, &ph) == 0) {
             if (ww > 0) sx = static_cast<float>(pw) / static_cast<float>(ww);
             if (wh > 0) sy = static_cast<float>(ph) / static_cast<float>(wh);
         }
@@ -85,10 +88,14 @@ void TakeWindowSize(uint32_t windowId, int fallbackW, int fallbackH) {
 }
 
 bool ParseType(const std::string& s, PointerEventType& out) {
-    if (s == "down") out = PointerEventType::Down;
-    else if (s == "move") out = PointerEventType::Move;
-    else if (s == "up") out = PointerEventType::Up;
-    else return false;
+    if (s == "down")
+        out = PointerEventType::Down;
+    else if (s == "move")
+        out = PointerEventType::Move;
+    else if (s == "up")
+        out = PointerEventType::Up;
+    else
+        return false;
     return true;
 }
 
@@ -121,7 +128,8 @@ std::string ParseReplayLine(const std::string& line, ReplayEvent& out) {
 }
 
 double ReplayNow() {
-    return S().clock == ReplayClock::Unscaled ? static_cast<double>(Time::unscaledTime()) : Time::timeAsDouble();
+    return S().clock == ReplayClock::Unscaled ? static_cast<double>(Time::unscaledTime())
+                                              : Time::timeAsDouble();
 }
 
 }  // namespace
@@ -140,12 +148,24 @@ void InputSystem::OnInput() {
     Input::BeginFrame();
 }
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
-bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
-Vec2 Input::mousePosition() { return S().position; }
-Vec2 Input::mouseDelta() { return S().delta; }
-int Input::touchCount() { return (S().held || S().up) ? 1 : 0; }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && S().down;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && S().held;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && S().up;
+}
+Vec2 Input::mousePosition() {
+    return S().position;
+}
+Vec2 Input::mouseDelta() {
+    return S().delta;
+}
+int Input::touchCount() {
+    return (S().held || S().up) ? 1 : 0;
+}
 
 Touch Input::GetTouch(int index) {
     auto& s = S();
@@ -167,7 +187,9 @@ Touch Input::GetTouch(int index) {
     return t;
 }
 
-void Input::Install() { Engine::AddSystem(&S().system); }
+void Input::Install() {
+    Engine::AddSystem(&S().system);
+}
 
 void Input::InjectPointer(PointerEventType type, float x, float y) {
     if (!std::isfinite(x) || !std::isfinite(y)) {
@@ -215,20 +237,31 @@ bool Input::LoadReplay(const std::string& path) {
     return true;
 }
 
-void Input::SetReplayClock(ReplayClock clock) { S().clock = clock; }
-ReplayClock Input::replayClock() { return S().clock; }
-size_t Input::pendingReplayEvents() { return S().replay.size() - S().replayNext; }
+void Input::SetReplayClock(ReplayClock clock) {
+    S().clock = clock;
+}
+ReplayClock Input::replayClock() {
+    return S().clock;
+}
+size_t Input::pendingReplayEvents() {
+    return S().replay.size() - S().replayNext;
+}
 
 void Input::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) {
-        Log::Warning("Input: screen size " + std::to_string(width) + "x" + std::to_string(height) + " ignored");
+        Log::Warning("Input: screen size " + std::to_string(width) + "x" + std::to_string(height) +
+                     " ignored");
         return;
     }
     S().screenW = width;
     S().screenH = height;
 }
-int Input::screenWidth() { return S().screenW; }
-int Input::screenHeight() { return S().screenH; }
+int Input::screenWidth() {
+    return S().screenW;
+}
+int Input::screenHeight() {
+    return S().screenH;
+}
 
 bool Input::HandleSdlEvent(const SDL_Event& e) {
     auto& s = S();
@@ -275,7 +308,9 @@ bool Input::HandleSdlEvent(const SDL_Event& e) {
     }
 }
 
-void Input::SetSdlPumping(bool on) { S().sdlPumping = on; }
+void Input::SetSdlPumping(bool on) {
+    S().sdlPumping = on;
+}
 
 void Input::BeginFrame() {
     auto& s = S();

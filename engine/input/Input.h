@@ -50,8 +50,9 @@ public:
     static void InjectPointer(PointerEventType type, float x, float y);
 
     // Replays pointer events from a JSON Lines file: {"t": seconds, "type": "down"|"move"|"up", "x": px,
-    // "y": px} per line, `t` measured since start on the replay clock. Each bad line is logged with its number
-    // and skipped; the good ones are kept. Replaces a replay loaded before. False when the file cannot be read.
+    // "y": px} per line, `t` measured since start on the replay clock. Each bad line is logged with its
+    // number and skipped; the good ones are kept. Replaces a replay loaded before. False when the file cannot
+    // be read.
     static bool LoadReplay(const std::string& path);
     static void SetReplayClock(ReplayClock clock);
     static ReplayClock replayClock();
@@ -63,7 +64,8 @@ public:
     static int screenWidth();
     static int screenHeight();
 
-    // Feeds one window event (mouse left button, fingers, window size). True when it was a pointer or size event.
+    // Feeds one window event (mouse left button, fingers, window size). True when it was a pointer or size
+    // event.
     static bool HandleSdlEvent(const SDL_Event& event);
     // Whether the input system polls window events itself while SDL video is running (default on). Turn off
     // when another part of the engine owns the event pump and forwards events through HandleSdlEvent.
