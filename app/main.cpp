@@ -14,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serialize/Registry.h"
+#include "engine/ui/Ui.h"
 #include "game/GameComponents.h"
 
 namespace {
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     // Component types of every layer, lowest first.
     engine::RegisterPhysicsComponents(engine::Registry::Get());
     engine::RegisterRenderComponents(engine::Registry::Get());
+    engine::RegisterUiComponents(engine::Registry::Get());
     RegisterGameComponents(engine::Registry::Get());
     if (!options.inputFile.empty() && !engine::Input::LoadReplay(options.inputFile)) {
         engine::Log::Error("cannot read the input replay " + options.inputFile);

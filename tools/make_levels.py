@@ -60,9 +60,21 @@ def box(size, offset=(0, 0), trigger=False, enabled=True, friction=None):
     return c
 
 
-def sprite(path, order=0):
-    # Pictures are added once the renderer's components exist; kept here so every object names its picture.
-    return {"sprite": path, "order": order}
+def sprite(path, order=0, size=None, color=None):
+    c = {"type": "SpriteRenderer", "sprite": path, "pixelsPerUnit": 250, "sortingOrder": order}
+    if size is not None:
+        c["size"] = [r(size[0]), r(size[1])]
+    if color is not None:
+        c["color"] = color
+    return c
+
+
+def frames(name, pictures, fps, loop=True, next_=None):
+    st = {"name": name, "loop": loop, "fps": fps, "tracks": [{"property": "sprite", "fps": fps,
+                                                              "frames": pictures}]}
+    if next_:
+        st["next"] = next_
+    return st
 
 
 # ---------------------------------------------------------------- cars
@@ -83,9 +95,10 @@ def car_template(i):
     (fx, fy), fr = to_world(front[0], front[1]), front[2] * PX
     x0, y1 = to_world(body[0], body[1])
     x1, y0 = to_world(body[2], body[3])
-    wheel = lambda name, x, y, rad: obj(name, (x, y), "Car", [
+    wheel = lambda name, x, y, rad, pic: obj(name, (x, y), "Car", [
         {"type": "Rigidbody2D", "mass": 0.15, "angularDrag": 0.05},
         {"type": "CircleCollider2D", "radius": r(rad), "friction": 1.0},
+        sprite("sprites/cars/Car%d_%s" % (i, pic), 11),
     ])
     joint = lambda target, x, y, motor: {
         "type": "WheelJoint2D", "connectedBody": target, "anchor": [r(x), r(y)], "useMotor": motor,
@@ -96,9 +109,10 @@ def car_template(i):
         joint("RearWheel", rx, ry, True),
         joint("FrontWheel", fx, fy, False),
         {"type": "CarController", "leftWheel": "", "boxCollider": "Blocker", "Speed": 2000},
+        sprite("sprites/cars/Car%d_Body" % i, 10),
     ], [
-        wheel("RearWheel", rx, ry, rr),
-        wheel("FrontWheel", fx, fy, rr),
+        wheel("RearWheel", rx, ry, rr, "WheelRear"),
+        wheel("FrontWheel", fx, fy, rr, "WheelFront"),
         obj("Mount", to_world(*mount)),
         # A box around body and wheels: no stroke starts on a parked car; switched off when it drives.
         obj("Blocker", None, "Car", [box((x1 - x0, (y1 - y0) + 2 * rr), ((x0 + x1) / 2, (y0 + y1) / 2 - rr),
@@ -107,7 +121,11 @@ def car_template(i):
 
 
 def gas_template(i):
-    return obj("Gas%d" % i, None, None, None)
+    if i == 0:
+        return obj("Gas0")  # no add-on
+    # The picture's base (bottom centre) sits on the mount.
+    return obj("Gas%d" % i, None, None, None, [
+        obj("Picture", (0, 0.4 * 78 * PX), None, [sprite("sprites/cargas/Gas%d" % i, 12)], scale=0.4)])
 
 
 # ---------------------------------------------------------------- props
@@ -118,9 +136,13 @@ def flag_template(bot):
         {"type": "Flag", "fx": "Fx", "rotateTarget": "Pole/Cloth", "drawBlock": "Block",
          "successTrigger": "", "isAI": bot},
     ], [
-        obj("Pole", (0, 0.5), None, None, [obj("Cloth", (0.27, 0.3))]),
+        obj("Pole", (0, 0.512), None, [sprite("sprites/props/FlagPole", 5)], [
+            obj("Cloth", (0.272, 0.3), None, [sprite("sprites/props/FlagCloth%s" % ("Bot" if bot else ""), 5)])]),
         obj("Block", (0, 0.5), "Element", [box((0.3, 1.0))]),
-        obj("Fx", (0, 1.0), None, None, active=False),
+        obj("Fx", (0, 1.0), None, [{"type": "ParticleSystem", "playOnAwake": False, "loop": False, "count": 40,
+                                    "duration": 0.3, "lifetime": 1.2, "startSpeedMin": 1.5, "startSpeedMax": 3.0,
+                                    "startSizeMin": 0.05, "startSizeMax": 0.1, "coneAngle": 60,
+                                    "gravityModifier": 0.5, "sprite": "sprites/fx/Confetti0"}], active=False),
     ])
 
 
@@ -128,6 +150,7 @@ def coin_template():
     return obj("Coin", None, "Element", [
         {"type": "CircleCollider2D", "radius": r(29 * PX), "isTrigger": True},
         {"type": "Coin"},
+        sprite("sprites/props/Coin", 6),
     ])
 
 
@@ -135,6 +158,15 @@ def person_template():
     return obj("Person", None, "Element", [
         box((40 * PX, 100 * PX), (0, 0.2)),
         {"type": "Person"},
+    ], [
+        obj("Picture", (0, 0.256), None, [
+            sprite("sprites/props/Person_Stand", 6),
+            {"type": "Animator", "defaultState": "Idle", "states": [
+                frames("Idle", ["sprites/props/Person_Stand", "sprites/props/Person_Wave"], 2),
+                frames("Falling", ["sprites/props/Person_Fall1", "sprites/props/Person_Fall2"], 6, False, "Down"),
+                frames("Down", ["sprites/props/Person_Fall2"], 1),
+            ], "transitions": [{"trigger": "Falling", "to": "Falling"}]},
+        ]),
     ])
 
 
@@ -142,6 +174,7 @@ def saw_template():
     return obj("Saw", None, "Element", [
         {"type": "CircleCollider2D", "radius": r(58 * PX)},
         {"type": "Saw"},
+        sprite("sprites/props/Saw", 6),
     ])
 
 
@@ -149,6 +182,7 @@ def deathzone_template():
     return obj("DeatZone", None, "Element", [
         box((1, 0.3), trigger=True),
         {"type": "DeatZone"},
+        sprite("sprites/props/Spikes", 4, (1, 0.25)),
     ])
 
 
@@ -156,12 +190,14 @@ def cannon_template():
     return obj("Cannon", None, "Element", [
         {"type": "Cannon", "isAuto": False, "ball": "Ball", "fire": "Fire"},
     ], [
-        obj("Barrel", (0, 0.1)),
-        obj("Fire", (0, 0.4), None, None, active=False),
+        obj("Base", (0, -0.06), None, [sprite("sprites/props/CannonBase", 7)]),
+        obj("Barrel", (0, 0.1), None, [sprite("sprites/props/CannonBarrel", 6)]),
+        obj("Fire", (0, 0.46), None, [sprite("sprites/props/CannonFire", 8)], active=False),
         obj("Ball", (0, 0.3), "Element", [
             {"type": "Rigidbody2D", "simulated": False, "mass": 1.0},
             {"type": "CircleCollider2D", "radius": r(22 * PX)},
             {"type": "ConnonBall"},
+            sprite("sprites/props/CannonBall", 5),
         ]),
     ])
 
@@ -171,7 +207,8 @@ def plate_template():
         box((0.45, 0.12), (0, 0.08), trigger=True),
         {"type": "Trigger", "triggerBtn": "Button"},
     ], [
-        obj("Button", (0, 0.0525)),
+        obj("Base", (0, 0.024), None, [sprite("sprites/props/PlateBase", 6)]),
+        obj("Button", (0, 0.0525), None, [sprite("sprites/props/PlateButton", 5)]),
     ])
 
 
@@ -182,6 +219,7 @@ def elevator_template():
         obj("Block", (0, -0.47), "Element", [
             {"type": "Rigidbody2D", "bodyType": "Kinematic"},
             box((1.0, 0.16), friction=0.8),
+            sprite("sprites/props/Elevator", 6, (1.0, 0.16)),
         ]),
     ])
 
@@ -193,35 +231,46 @@ def elevator2_template():
         obj("Block", (0, 0.5), "Element", [
             {"type": "Rigidbody2D", "bodyType": "Kinematic"},
             box((1.0, 0.16), friction=0.8),
+            sprite("sprites/props/Platform", 6, (1.0, 0.16)),
         ]),
         obj("Block2", (1.5, 0.5), "Element", [
             {"type": "Rigidbody2D", "bodyType": "Kinematic"},
             box((1.0, 0.16), friction=0.8),
+            sprite("sprites/props/Platform", 6, (1.0, 0.16)),
         ]),
     ])
 
 
 def linetip_template():
-    return obj("LineTip", None, None, [{"type": "LineTip"}])
+    return obj("LineTip", None, None, [{"type": "LineTip"}, sprite("sprites/props/LineTipHand", 20)])
 
 
 def blockdraw_template():
-    return obj("BlockDraw", None, "Element", [box((0.6, 0.6)), {"type": "BlockDraw"}])
+    return obj("BlockDraw", None, "Element", [box((0.6, 0.6)), {"type": "BlockDraw"},
+                                              sprite("sprites/props/DrawBlock", 3, (0.6, 0.6))])
 
 
 def bomb_template():
-    return obj("Bomb", None, None, None)
+    return obj("Bomb", None, None, [
+        sprite("sprites/fx/Explosion1", 30),
+        {"type": "Animator", "defaultState": "Idle", "states": [
+            frames("Idle", ["sprites/fx/Explosion1"], 1),
+            frames("Bomb", ["sprites/fx/Explosion1", "sprites/fx/Explosion2", "sprites/fx/Explosion3"], 8, False),
+        ], "transitions": [{"trigger": "Bomb", "to": "Bomb"}]},
+    ])
 
 
 # ---------------------------------------------------------------- maps
 
 def ground(name, x0, x1, top, depth=1.0):
-    return obj(name, ((x0 + x1) / 2, top - depth / 2), "Element", [box((x1 - x0, depth), friction=0.8)])
+    return obj(name, ((x0 + x1) / 2, top - depth / 2), "Element", [
+        box((x1 - x0, depth), friction=0.8), sprite("sprites/props/GroundTile", 2, (x1 - x0, depth))])
 
 
 def surface():
     # The drawable surface: the whole view, on "Default". A trigger, so nothing bumps into it.
-    return obj("Surface", (0, 0), "Default", [box((7.0, 12.0), trigger=True)])
+    return obj("Surface", (0, 0), "Default", [box((7.0, 12.0), trigger=True),
+                                              sprite("sprites/bg/Sky", -100, (7.0, 12.0))])
 
 
 def start(x, top):
@@ -292,17 +341,19 @@ MAPS.append(level(4, 0.6, -1.0, ["Flag", "FlagBot"], [
 
 def game_scene():
     return {"name": "GameScene", "objects": [
-        obj("Main Camera", (0, 0), None, [{"type": "CameraController"}]),
+        obj("Main Camera", (0, 0), None, [{"type": "Camera", "isMain": True}, {"type": "CameraController"}]),
         obj("GameManager", None, None, [{"type": "GameManager", "gameintervalTime": 25}]),
         obj("Line", (0, 0), "Default", [
             {"type": "Rigidbody2D", "bodyType": "Kinematic", "mass": 1.0},
             {"type": "EdgeCollider2D", "points": [], "edgeRadius": 0.04, "friction": 0.6, "enabled": False},
-            {"type": "Line", "edgeCollider": "Line", "follow": "Line/Follow"},
+            {"type": "LineRenderer", "startWidth": 0.08, "endWidth": 0.08, "color": "#3A3650", "sortingOrder": 15},
+            {"type": "Line", "edgeCollider": "Line", "lineRenderer": "Line", "follow": "Line/Follow"},
         ], [
             obj("Follow", (0, 0), "Circle", [
                 {"type": "Rigidbody2D", "bodyType": "Kinematic"},
                 {"type": "CircleCollider2D", "radius": 0.056},
                 {"type": "FollowCircle"},
+                sprite("sprites/props/PenDot", 16),
             ], active=False),
         ]),
         obj("MusicMgr", None, None, [{"type": "MusicMgr"}]),

@@ -2,7 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
-#include "game/Game/GameView.h"
+#include "engine/render/Camera.h"
 
 float CameraController::OrthographicSizeFor(float width, float height) {
     if (!(width > 0) || !(height > 0)) return 5;
@@ -17,5 +17,8 @@ float CameraController::VisibleWidth(float width, float height, float orthograph
 void CameraController::Start() {
     float w = static_cast<float>(engine::Application::screenWidth());
     float h = static_cast<float>(engine::Application::screenHeight());
-    GameView::SetOrthographicSize(gameObject(), OrthographicSizeFor(w, h));
+    if (auto* camera = GetComponent<engine::Camera>())
+        camera->orthographicSize = OrthographicSizeFor(w, h);
+    else
+        engine::Log::Error("CameraController: no Camera on '" + gameObject().name() + "'");
 }

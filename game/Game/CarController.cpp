@@ -141,6 +141,7 @@ void Cannon::ShootBall() {
 }
 
 void Person::Start() {
+    _animator = GetComponentInChildren<engine::Animator>();
     _boxCollider = GetComponent<engine::BoxCollider2D>();
 }
 
@@ -162,7 +163,7 @@ void Person::Hit(engine::Object* other) {
         if (other->transform().position().x > transform().position().x)
             transform().SetEulerAngles({0, 180, 0});
     }
-    Fx::SetTrigger(gameObject(), "Falling");
+    if (_animator) _animator->SetTrigger("Falling");
     if (_boxCollider) _boxCollider->SetEnabled(false);
     engine::Log::Info("Person: '" + gameObject().name() + "' was hit");
     Invoke([this] { Delay(); }, 0.7f);

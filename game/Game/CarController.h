@@ -2,6 +2,7 @@
 // A car of the level: parked until "GameStart", then driven by its wheel motor until it is destroyed.
 #include "engine/core/Math.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Animator.h"
 #include "engine/serialize/Fields.h"
 
 class CarController : public engine::Component {
@@ -90,7 +91,7 @@ public:
     static void Describe(engine::Fields<Person>&) {}
     void Delay();
 
-    engine::Ref<engine::Component> _animator;
+    engine::Ref<engine::Animator> _animator;
     engine::Ref<engine::BoxCollider2D> _boxCollider;
     bool isEnter = false;
 

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/object/Object.h"
-#include "game/Game/GameView.h"
+#include "engine/ui/EventSystem.h"
 #include "game/ProjectBase/Event/EventCenter.h"
 
 void Line::Awake() {
@@ -35,9 +35,14 @@ engine::Vec2 Line::PenPosition() const {
 }
 
 bool Line::CastDefault(float distance) {
-    engine::Vec2 world = GameView::ScreenToWorld(engine::Input::mousePosition());
-    // An orthographic camera looking along the depth axis: the ray has no 2D direction.
-    ray = {engine::Vec3(world.x, world.y, -10), engine::Vec3(0, 0, 1)};
+    engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) {
+        raycastHit = {};
+        return false;
+    }
+    // The camera looks along the depth axis: the ray has no 2D direction, the cast reports what lies under
+    // it.
+    ray = camera->ScreenPointToRay(engine::Input::mousePosition());
     raycastHit = engine::Physics2D::Raycast({ray.origin.x, ray.origin.y}, {ray.direction.x, ray.direction.y},
                                             distance, engine::Layers::GetMask({"Default"}));
     return static_cast<bool>(raycastHit);
@@ -46,7 +51,7 @@ bool Line::CastDefault(float distance) {
 void Line::Update() {
     if (!canDrawLine) return;
     if (engine::Input::GetMouseButtonDown(0)) {
-        if (GameView::PointerOverUi()) return;
+        if (engine::ui::EventSystem::IsPointerOverGameObject()) return;
         if (CastDefault(15) && follow) {
             engine::Vec3 p(raycastHit.point.x, raycastHit.point.y, 0);
             follow->transform().SetPosition(p);
@@ -90,7 +95,7 @@ void Line::Update() {
         } else {
             isDrawing = false;
             points.clear();
-            renderPositions.clear();
+            if (lineRenderer) lineRenderer->SetPositionCount(0);
             if (edgeCollider) edgeCollider->SetEnabled(false);
         }
     }
@@ -112,8 +117,11 @@ engine::Routine Line::DrawCheck() {
 }
 
 void Line::UpdateLineRender() {
-    renderPositions.resize(points.size());
-    if (!points.empty()) renderPositions.back() = engine::Vec3(points.back().x, points.back().y, 0);
+    if (!lineRenderer) return;
+    lineRenderer->SetPositionCount(static_cast<int>(points.size()));
+    if (!points.empty())
+        lineRenderer->SetPosition(static_cast<int>(points.size()) - 1,
+                                  engine::Vec3(points.back().x, points.back().y, 0));
 }
 
 engine::Vec2 Line::Calculate_CenterPoint(const std::vector<engine::Vec2>& pts) {
@@ -137,7 +145,7 @@ void Line::InitLine() {
         _rb->SetVelocity({0, 0});
         _rb->SetAngularVelocity(0);
     }
-    renderPositions.clear();
+    if (lineRenderer) lineRenderer->SetPositionCount(0);
     transform().SetPosition({0, 0, 0});
     transform().SetEulerAngles({0, 0, 0});
 }

@@ -4,18 +4,17 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/serialize/Fields.h"
 #include "game/Game/FollowCircle.h"
-
-struct Ray {
-    engine::Vec3 origin;
-    engine::Vec3 direction;
-};
 
 class Line : public engine::Component {
 public:
     static void Describe(engine::Fields<Line>& f) {
-        f.Add("edgeCollider", &Line::edgeCollider).Add("follow", &Line::follow);
+        f.Add("edgeCollider", &Line::edgeCollider)
+            .Add("lineRenderer", &Line::lineRenderer)
+            .Add("follow", &Line::follow);
     }
 
     engine::Routine DrawCheck();
@@ -25,15 +24,14 @@ public:
 
     engine::Ref<engine::Rigidbody2D> _rb;
     engine::Ref<engine::EdgeCollider2D> edgeCollider;
+    engine::Ref<engine::LineRenderer> lineRenderer;
     bool canDrawLine = true;
     bool isDrawing = false;
-    Ray ray, ray2;
+    engine::Ray ray, ray2;
     engine::RaycastHit2D raycastHit, raycastHit2;
     engine::Vec2 lastPos;
     std::vector<engine::Vec2> points;
     engine::Ref<engine::Object> follow;
-    // Positions the renderer shows (its count follows the points).
-    std::vector<engine::Vec3> renderPositions;
 
 protected:
     void Awake() override;

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/object/Object.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/Game/CarController.h"
 #include "game/Game/Fx.h"
 #include "game/Game/GameManager.h"
@@ -137,6 +138,16 @@ void Flag::DoRotate() {
 
 // ---- Coin ----
 
+namespace {
+engine::TweenHandle Fade(Coin& coin) {
+    auto* sprite = coin.GetComponentInChildren<engine::SpriteRenderer>();
+    if (sprite == nullptr) return engine::tween::NewSequence().AppendInterval(0.2f);
+    return engine::tween::ToAlpha(
+        sprite, [sprite] { return sprite->color; }, [sprite](engine::Color c) { sprite->color = c; }, 0.0f,
+        0.2f);
+}
+}  // namespace
+
 void Coin::Start() {
     engine::tween::LocalMoveY(transform(), 0.1f, 1.0f)
         .Relative()
@@ -157,7 +168,7 @@ void Coin::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::Object* self = &gameObject();
     engine::tween::NewSequence()
         .Append(engine::tween::LocalMoveY(transform(), 0.2f, 0.3f).Relative())
-        .AppendInterval(0.2f)
+        .Append(Fade(*this))
         .AppendCallback([self] { engine::Destroy(self); })
         .SetTarget(&transform());
 }

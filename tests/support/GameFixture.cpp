@@ -8,9 +8,11 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serialize/Registry.h"
+#include "engine/ui/Ui.h"
 #include "game/Game/CameraController.h"
 #include "game/Game/CarController.h"
 #include "game/Game/GameManager.h"
@@ -32,6 +34,8 @@ void GameSceneTest::SetUp() {
     static bool registered = false;
     if (!registered) {
         engine::RegisterPhysicsComponents(engine::Registry::Get());
+        engine::RegisterRenderComponents(engine::Registry::Get());
+        engine::RegisterUiComponents(engine::Registry::Get());
         RegisterGameComponents(engine::Registry::Get());
         registered = true;
     }

@@ -2,25 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "game/ProjectBase/Res/ResMgr.h"
 #include "game/UserData.h"
-
-namespace {
-std::map<std::string, std::shared_ptr<engine::AudioClip>>& Clips() {
-    static std::map<std::string, std::shared_ptr<engine::AudioClip>> clips;
-    return clips;
-}
-}  // namespace
-
-std::shared_ptr<engine::AudioClip> MusicMgr::Clip(const std::string& name) {
-    auto& clips = Clips();
-    if (auto it = clips.find(name); it != clips.end()) return it->second;
-    std::shared_ptr<engine::AudioClip> clip;
-    if (auto file = engine::Resources::Resolve("Music/" + name, {".wav", ".ogg"}))
-        clip = engine::AudioClip::LoadFile(*file, name);
-    if (!clip) engine::Log::Warning("MusicMgr: no sound \"Music/" + name + "\"");
-    clips[name] = clip;  // a missing clip is not looked for again
-    return clip;
-}
 
 void MusicMgr::Play(const std::string& name) {
     if (auto* m = MusicMgr::GetInstance()) m->PlaySoundOneShot(name);
@@ -31,5 +14,15 @@ void MusicMgr::Start() {
 }
 
 void MusicMgr::PlaySoundOneShot(const std::string& name) {
-    if (auto clip = Clip(name)) engine::Audio::PlayOneShot(*clip, bkValue);
+    if (!audioSource) {
+        audioSource = GetComponent<engine::AudioSource>();
+        if (!audioSource) {
+            auto* source = gameObject().AddComponent<engine::AudioSource>();
+            source->playOnAwake = false;
+            audioSource = source;
+        }
+    }
+    audioSource->volume = bkValue;
+    // A missing clip plays nothing (the store logs it).
+    audioSource->PlayOneShot(ResMgr::GetInstance()->Load<engine::AudioClip>("Music/" + name));
 }
