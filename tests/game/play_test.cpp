@@ -133,7 +133,7 @@ TEST_F(GameSceneTest, APressOnTheCarStartsTheStrokeOnlyWhereThePenComesFree) {
     ASSERT_GE(line().points.size(), 3u);
     // The first point lies clear of the car's boxes (the blocker reaches 0.28 above the car's origin).
     float first = line().points.front().y;
-    EXPECT_GT(first, carPos.y + 0.17f);
+    EXPECT_GT(first, carPos.y + 0.2f);
     EXPECT_NEAR(line().points.front().x, carPos.x, 0.05f);
 }
 
