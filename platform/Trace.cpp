@@ -1,6 +1,7 @@
 #include "platform/Trace.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -36,7 +37,8 @@ nlohmann::ordered_json TraceEntry::ToJson() const {
 
 void Trace::Write(std::string_view sdk, std::string_view call, nlohmann::ordered_json args) {
     TraceEntry entry;
-    entry.t = Scheduler::TraceTime();
+    // Frame times are sums of float steps; a tenth of a millisecond is all a reader needs.
+    entry.t = std::round(Scheduler::TraceTime() * 10000.0) / 10000.0;
     entry.sdk = std::string(sdk);
     entry.call = std::string(call);
     entry.args = args.is_array() ? std::move(args) : nlohmann::ordered_json::array({std::move(args)});

@@ -47,7 +47,8 @@ public:
     std::vector<std::string> Names() const {
         std::lock_guard lock(mutex_);
         std::vector<std::string> out;
-        for (const auto& c : calls_) out.push_back(c.name);
+        for (const auto& c : calls_)
+            out.push_back(c.name);
         return out;
     }
     std::vector<Call> Calls() const {
@@ -57,7 +58,8 @@ public:
     int OnMainCount() const {
         std::lock_guard lock(mutex_);
         int n = 0;
-        for (const auto& c : calls_) n += c.onMain ? 1 : 0;
+        for (const auto& c : calls_)
+            n += c.onMain ? 1 : 0;
         return n;
     }
     size_t Size() const {

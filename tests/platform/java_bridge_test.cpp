@@ -76,24 +76,30 @@ TEST_F(JavaBridgeTest, LookupIsBySignature) {
          "java.lang.NoSuchMethodError: no static method "
          "\"Lcom/tarnix/track/TrackUtils;.trackGameLevelStart(Ljava/lang/String;Ljava/lang/String;I)V\""},
         {"revenue as long where int is declared",
-         [&] { track.CallStatic("trackAdExposeRevenue", "p", "g", int64_t{5}, "USD", "Banner", "pl", "Admob"); },
+         [&] {
+             track.CallStatic("trackAdExposeRevenue", "p", "g", int64_t{5}, "USD", "Banner", "pl", "Admob");
+         },
          "trackAdExposeRevenue(Ljava/lang/String;Ljava/lang/String;JLjava/lang/String;"},
-        {"revenue as int", [&] { track.CallStatic("trackAdExposeRevenue", "p", "g", 5, "USD", "Banner", "pl", "Admob"); },
-         ""},
+        {"revenue as int",
+         [&] { track.CallStatic("trackAdExposeRevenue", "p", "g", 5, "USD", "Banner", "pl", "Admob"); }, ""},
         {"null for a String", [&] { track.CallStatic("trackGameLevelFailed", nullptr, "g", "1"); }, ""},
         {"instance method called as static", [&] { (void)helper.CallStatic<std::string>("getRegion"); },
          "no static method \"Lcom/tarnix/velko/track/TrackApiHelper;.getRegion()Ljava/lang/String;\""},
         {"wrong result type asked", [&] { (void)region.Call<int>("getRegion"); },
-         "java.lang.NoSuchMethodError: no non-static method \"Lcom/tarnix/velko/track/TrackApiHelper;.getRegion()I\""},
+         "java.lang.NoSuchMethodError: no non-static method "
+         "\"Lcom/tarnix/velko/track/TrackApiHelper;.getRegion()I\""},
         {"Application where an Activity is declared",
          [&] {
              AndroidJavaClass("com.custom.rvAds.Utils")
-                 .CallStatic<bool>("AppInstalledAndLaunchable", Activity().Call<AndroidJavaObject>("getApplication"),
-                                   "x");
+                 .CallStatic<bool>("AppInstalledAndLaunchable",
+                                   Activity().Call<AndroidJavaObject>("getApplication"), "x");
          },
          "AppInstalledAndLaunchable(Landroid/app/Application;Ljava/lang/String;)Z"},
         {"Activity where a Context is declared",
-         [&] { (void)AndroidJavaClass("com.corvanti.commontool.CommonTool").CallStatic<std::string>("getGAID", Activity()); },
+         [&] {
+             (void)AndroidJavaClass("com.corvanti.commontool.CommonTool")
+                 .CallStatic<std::string>("getGAID", Activity());
+         },
          ""},
     };
     for (const auto& c : cases) {
@@ -109,14 +115,18 @@ TEST_F(JavaBridgeTest, LookupIsBySignature) {
 TEST_F(JavaBridgeTest, StaticFieldsKeepTheirJavaTypes) {
     AndroidJavaClass vesk("com.quorvenix.veskinit.VeskSDKInit");
     EXPECT_THAT(JavaError([&] { vesk.SetStatic("AppId", 124201); }),
-                HasSubstr("java.lang.NoSuchFieldError: no \"I\" field \"AppId\" in class \"Lcom/quorvenix/veskinit/VeskSDKInit;\""));
+                HasSubstr("java.lang.NoSuchFieldError: no \"I\" field \"AppId\" in class "
+                          "\"Lcom/quorvenix/veskinit/VeskSDKInit;\""));
     vesk.SetStatic("AppId", int64_t{124201});
     EXPECT_EQ(vesk.GetStatic<int64_t>("AppId"), 124201);
-    EXPECT_THAT(JavaError([&] { (void)vesk.GetStatic<int>("AppId"); }), HasSubstr("no \"I\" field \"AppId\""));
+    EXPECT_THAT(JavaError([&] { (void)vesk.GetStatic<int>("AppId"); }),
+                HasSubstr("no \"I\" field \"AppId\""));
     vesk.SetStatic("AppKey", std::string("9173"));
     EXPECT_EQ(vesk.GetStatic<std::string>("AppKey"), "9173");
-    EXPECT_EQ(vesk.GetStatic<std::optional<std::string>>("AppSecret"), std::nullopt) << "unset String field is null";
-    EXPECT_THAT(JavaError([&] { vesk.SetStatic("appIn", Activity()); }), HasSubstr("no \"Lcom/unity3d/player/UnityPlayerActivity;\" field \"appIn\""));
+    EXPECT_EQ(vesk.GetStatic<std::optional<std::string>>("AppSecret"), std::nullopt)
+        << "unset String field is null";
+    EXPECT_THAT(JavaError([&] { vesk.SetStatic("appIn", Activity()); }),
+                HasSubstr("no \"Lcom/unity3d/player/UnityPlayerActivity;\" field \"appIn\""));
 
     AndroidJavaClass player(platform::kPlayerClass);
     EXPECT_THAT(JavaError([&] { player.SetStatic("currentActivity", nullptr); }),
@@ -141,7 +151,8 @@ TEST_F(JavaBridgeTest, NullAndDisposedWrappersThrowInsteadOfCrashing) {
         EXPECT_THAT(JavaError([&] { copy.Call("Init", ad); }), HasSubstr("disposed"));
         EXPECT_FALSE(copy.Call<bool>("isReady")) << "a copy stays usable";
         cls.Dispose();
-        EXPECT_THAT(JavaError([&] { cls.CallStatic<AndroidJavaObject>("getInstance"); }), HasSubstr("disposed"));
+        EXPECT_THAT(JavaError([&] { cls.CallStatic<AndroidJavaObject>("getInstance"); }),
+                    HasSubstr("disposed"));
     }
     EXPECT_EQ(AndroidJavaObject::LiveWrappers(), before);
 }
@@ -157,10 +168,13 @@ TEST_F(JavaBridgeTest, SingletonsAreTheSameObjectEachTime) {
         EXPECT_EQ(a.ClassName(), cls);
         EXPECT_EQ(a.Instance(), b.Instance()) << cls;
     }
-    auto i1 = AndroidJavaClass("com.corvanta.admobads.InterstitialAds").CallStatic<AndroidJavaObject>("GetInstance");
-    auto i2 = AndroidJavaClass("com.corvanta.admobads.InterstitialAds").CallStatic<AndroidJavaObject>("GetInstance");
+    auto i1 = AndroidJavaClass("com.corvanta.admobads.InterstitialAds")
+                  .CallStatic<AndroidJavaObject>("GetInstance");
+    auto i2 = AndroidJavaClass("com.corvanta.admobads.InterstitialAds")
+                  .CallStatic<AndroidJavaObject>("GetInstance");
     EXPECT_EQ(i1.Instance(), i2.Instance());
-    auto manager = AndroidJavaClass("com.corvanta.admobads.AdmobAdsManager").GetStatic<AndroidJavaObject>("Instance");
+    auto manager =
+        AndroidJavaClass("com.corvanta.admobads.AdmobAdsManager").GetStatic<AndroidJavaObject>("Instance");
     manager.Call("Init", Activity().Call<AndroidJavaObject>("getApplicationContext"));
     EXPECT_THAT(JavaError([&] { manager.Call("Init", nullptr); }), HasSubstr("NullPointerException"));
 }
@@ -173,15 +187,22 @@ TEST_F(JavaBridgeTest, ConfiguredFaultsThrowTheirMessage) {
         {"class": "com.tarnix.track.TrackUtils", "method": "trackGameLevelStart"}]})")));
     EXPECT_EQ(JavaError([] {
                   AndroidJavaClass("androidx.core.content.ContextCompat")
-                      .CallStatic<int>("checkSelfPermission", Activity(), "com.google.android.gms.permission.AD_ID");
+                      .CallStatic<int>("checkSelfPermission", Activity(),
+                                       "com.google.android.gms.permission.AD_ID");
               }),
               "java.lang.SecurityException: denied");
     EXPECT_THAT(JavaError([] { AndroidJavaClass("com.tarnix.velko.track.TrackApiHelper"); }),
                 HasSubstr("com.tarnix.velko.track.TrackApiHelper"));
-    EXPECT_EQ(JavaError([] { AndroidJavaClass("com.tarnix.track.TrackUtils").CallStatic("trackGameLevelStart", "a", "b", "c"); }),
-              "java.lang.RuntimeException: com.tarnix.track.TrackUtils.trackGameLevelStart failed");
-    EXPECT_EQ(JavaError([] { AndroidJavaClass("com.tarnix.track.TrackUtils").CallStatic("trackGameLevelFailed", "a", "b", "c"); }),
-              "");
+    EXPECT_EQ(
+        JavaError([] {
+            AndroidJavaClass("com.tarnix.track.TrackUtils").CallStatic("trackGameLevelStart", "a", "b", "c");
+        }),
+        "java.lang.RuntimeException: com.tarnix.track.TrackUtils.trackGameLevelStart failed");
+    EXPECT_EQ(
+        JavaError([] {
+            AndroidJavaClass("com.tarnix.track.TrackUtils").CallStatic("trackGameLevelFailed", "a", "b", "c");
+        }),
+        "");
 }
 
 TEST_F(JavaBridgeTest, ProxiesMustStandForAnExistingInterface) {
@@ -190,11 +211,14 @@ TEST_F(JavaBridgeTest, ProxiesMustStandForAnExistingInterface) {
     AndroidJavaClass manager("com.corvanta.admob.overseasadsbridge.OverSeasAdsManager");
     EXPECT_EQ(JavaError([&] { manager.CallStatic("SetCallback", unknown); }),
               "java.lang.ClassNotFoundException: com.example.NoSuchCallback");
-    EXPECT_THAT(JavaError([&] { manager.CallStatic("SetCallback", notInterface); }), HasSubstr("is not an interface"));
+    EXPECT_THAT(JavaError([&] { manager.CallStatic("SetCallback", notInterface); }),
+                HasSubstr("is not an interface"));
     auto wrongInterface =
         std::make_shared<AndroidJavaProxy>("com.corvanta.admob.overseasadsbridge.Interface.AdsCallback");
-    EXPECT_THAT(JavaError([&] { manager.CallStatic("SetCallback", wrongInterface); }), HasSubstr("NoSuchMethodError"));
-    auto right = std::make_shared<AndroidJavaProxy>("com.corvanta.admob.overseasadsbridge.Interface.SdkInitCallBack");
+    EXPECT_THAT(JavaError([&] { manager.CallStatic("SetCallback", wrongInterface); }),
+                HasSubstr("NoSuchMethodError"));
+    auto right =
+        std::make_shared<AndroidJavaProxy>("com.corvanta.admob.overseasadsbridge.Interface.SdkInitCallBack");
     EXPECT_EQ(JavaError([&] { manager.CallStatic("SetCallback", right); }), "");
 }
 
@@ -203,14 +227,17 @@ TEST_F(JavaBridgeTest, DeviceFactsComeFromTheConfiguration) {
     ASSERT_TRUE(Platform::Configure(nlohmann::ordered_json::parse(
         R"({"device": {"advertisingId": "11111111-2222-3333-4444-555555555555", "userAgent": "UA/1",
                        "sdkVersion": null, "systemModel": "M1", "deviceBrand": "B1", "manufacturer": "F1"}})")));
-    EXPECT_EQ(tool.CallStatic<std::optional<std::string>>("getGAID", Activity()), "11111111-2222-3333-4444-555555555555");
+    EXPECT_EQ(tool.CallStatic<std::optional<std::string>>("getGAID", Activity()),
+              "11111111-2222-3333-4444-555555555555");
     EXPECT_EQ(tool.CallStatic<std::optional<std::string>>("GetUserAgent"), "UA/1");
     EXPECT_EQ(tool.CallStatic<std::optional<std::string>>("getSDKVersion"), std::nullopt);
-    EXPECT_EQ(tool.CallStatic<std::string>("getSDKVersion"), "") << "a null Java string read as text is empty";
+    EXPECT_EQ(tool.CallStatic<std::string>("getSDKVersion"), "")
+        << "a null Java string read as text is empty";
     EXPECT_EQ(tool.CallStatic<std::string>("getSystemModel"), "M1");
     EXPECT_EQ(tool.CallStatic<std::string>("getDeviceBrand"), "B1");
     EXPECT_EQ(tool.CallStatic<std::string>("getManufacturer"), "F1");
-    EXPECT_THAT(JavaError([&] { (void)tool.CallStatic<std::string>("getGAID", nullptr); }), HasSubstr("NullPointerException"));
+    EXPECT_THAT(JavaError([&] { (void)tool.CallStatic<std::string>("getGAID", nullptr); }),
+                HasSubstr("NullPointerException"));
 }
 
 TEST_F(JavaBridgeTest, AdvertisingIdLookupFollowsPlayServices) {
@@ -225,25 +252,36 @@ TEST_F(JavaBridgeTest, AdvertisingIdLookupFollowsPlayServices) {
     };
     std::vector<Case> cases = {
         {R"({})", 0, 0, "", false, "7d3c2a91-5b4e-4f6a-8e21-c0d9b8a7f615", false},
-        {R"({"device": {"playServicesStatus": 1}})", 1, 0, "GooglePlayServicesNotAvailableException", false, {}, false},
-        {R"({"device": {"adIdPermissionGranted": false}})", 0, -1, "", false, "7d3c2a91-5b4e-4f6a-8e21-c0d9b8a7f615", false},
+        {R"({"device": {"playServicesStatus": 1}})",
+         1,
+         0,
+         "GooglePlayServicesNotAvailableException",
+         false,
+         {},
+         false},
+        {R"({"device": {"adIdPermissionGranted": false}})", 0, -1, "", false,
+         "7d3c2a91-5b4e-4f6a-8e21-c0d9b8a7f615", false},
         {R"({"device": {"advertisingIdInfoNull": true}})", 0, 0, "", true, {}, false},
-        {R"({"device": {"advertisingId": null, "limitAdTracking": true}})", 0, 0, "", false, std::nullopt, true},
+        {R"({"device": {"advertisingId": null, "limitAdTracking": true}})", 0, 0, "", false, std::nullopt,
+         true},
     };
     for (const auto& c : cases) {
         Platform::ResetForTests();
         ASSERT_TRUE(Platform::Configure(nlohmann::ordered_json::parse(c.config))) << c.config;
         AndroidJavaObject activity = Activity();
-        auto api = AndroidJavaClass("com.google.android.gms.common.GoogleApiAvailability").CallStatic<AndroidJavaObject>("getInstance");
+        auto api = AndroidJavaClass("com.google.android.gms.common.GoogleApiAvailability")
+                       .CallStatic<AndroidJavaObject>("getInstance");
         EXPECT_EQ(api.Call<int>("isGooglePlayServicesAvailable", activity), c.availability) << c.config;
         AndroidJavaClass compat("androidx.core.content.ContextCompat");
-        EXPECT_EQ(compat.CallStatic<int>("checkSelfPermission", activity, "com.google.android.gms.permission.AD_ID"),
+        EXPECT_EQ(compat.CallStatic<int>("checkSelfPermission", activity,
+                                         "com.google.android.gms.permission.AD_ID"),
                   c.permission)
             << c.config;
         EXPECT_EQ(compat.CallStatic<int>("checkSelfPermission", activity, "android.permission.CAMERA"), -1);
         AndroidJavaClass client("com.google.android.gms.ads.identifier.AdvertisingIdClient");
         AndroidJavaObject info;
-        std::string error = JavaError([&] { info = client.CallStatic<AndroidJavaObject>("getAdvertisingIdInfo", activity); });
+        std::string error =
+            JavaError([&] { info = client.CallStatic<AndroidJavaObject>("getAdvertisingIdInfo", activity); });
         if (!c.infoError.empty()) {
             EXPECT_THAT(error, HasSubstr(c.infoError)) << c.config;
             continue;
@@ -269,7 +307,9 @@ TEST_F(JavaBridgeTest, RegionAndInstalledAppsComeFromTheConfiguration) {
     EXPECT_EQ(region(), std::nullopt);
 
     AndroidJavaClass utils("com.custom.rvAds.Utils");
-    auto installed = [&](const char* pkg) { return utils.CallStatic<bool>("AppInstalledAndLaunchable", Activity(), pkg); };
+    auto installed = [&](const char* pkg) {
+        return utils.CallStatic<bool>("AppInstalledAndLaunchable", Activity(), pkg);
+    };
     EXPECT_FALSE(installed("com.example.other"));
     Platform::SetPackageInstalled("com.example.other", true);
     EXPECT_TRUE(installed("com.example.other"));
@@ -297,13 +337,14 @@ TEST_F(JavaBridgeTest, BusinessAnalyticsMessagesAreBuiltInOrder) {
     vesk.CallStatic("SetMsgInt", "client_time", 1700000000);
     vesk.CallStatic("PostMsg", "10001", "101");
     vesk.CallStatic("CompleteMsg");
-    EXPECT_THAT(JavaError([&] { vesk.CallStatic("PostMsg", "10001", "101"); }), HasSubstr("no message is open"));
+    EXPECT_THAT(JavaError([&] { vesk.CallStatic("PostMsg", "10001", "101"); }),
+                HasSubstr("no message is open"));
 
     const std::string c = "com.quorvenix.veskinit.VeskSDKInit.";
     EXPECT_THAT(trace.Calls("java"),
                 ::testing::ElementsAre(c + "appIn=", c + "SetDefaultRegion", c + "AppId=", c + "InitVeskSDK",
-                                       c + "CreateMsg", c + "SetMsg", c + "SetMsgInt", c + "PostMsg", c + "CompleteMsg",
-                                       c + "PostMsg"));
+                                       c + "CreateMsg", c + "SetMsg", c + "SetMsgInt", c + "PostMsg",
+                                       c + "CompleteMsg", c + "PostMsg"));
     auto sets = trace.Find("java", c + "SetMsgInt");
     ASSERT_EQ(sets.size(), 1u);
     EXPECT_EQ(sets[0].args, nlohmann::ordered_json::parse(R"(["client_time", 1700000000])"));

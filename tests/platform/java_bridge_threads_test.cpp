@@ -27,10 +27,12 @@ const std::string kBridge = "com.corvanta.admob.overseasadsbridge";
 // Records every method Java calls, with its arguments as text.
 class RecordingProxy : public AndroidJavaProxy {
 public:
-    explicit RecordingProxy(std::string javaInterface, CallLog& log) : AndroidJavaProxy(std::move(javaInterface)), log_(log) {}
+    explicit RecordingProxy(std::string javaInterface, CallLog& log)
+        : AndroidJavaProxy(std::move(javaInterface)), log_(log) {}
     JavaValue Invoke(const std::string& method, const JavaArgs& args) override {
         std::string text = method;
-        for (const auto& a : args) text += " " + a.ToJson().dump();
+        for (const auto& a : args)
+            text += " " + a.ToJson().dump();
         log_.Add(text);
         return JavaValue();
     }
@@ -56,7 +58,8 @@ protected:
 
 TEST_F(JavaThreadsTest, InitialisationCallsTheProxyFromTheWorker) {
     AndroidJavaClass manager(kBridge + ".OverSeasAdsManager");
-    manager.CallStatic("SetCallback", std::make_shared<RecordingProxy>(kBridge + ".Interface.SdkInitCallBack", log));
+    manager.CallStatic("SetCallback",
+                       std::make_shared<RecordingProxy>(kBridge + ".Interface.SdkInitCallBack", log));
     manager.CallStatic("InitSdkByActivity", Activity(), "app", "sys", "chan");
     Step(0.4);
     EXPECT_EQ(log.Size(), 0u) << "the SDK finishes after its configured delay (0.5 s)";
@@ -65,7 +68,8 @@ TEST_F(JavaThreadsTest, InitialisationCallsTheProxyFromTheWorker) {
     ASSERT_EQ(names.size(), 4u);
     EXPECT_EQ(names[0], "onStrategyInitComplete");
     EXPECT_EQ(names[1], "onMixAdInitComplete");
-    EXPECT_THAT(names[2], ::testing::StartsWith("onChannelInitComplete 0 \"" + kBridge + ".ChannelAppInfoData@"));
+    EXPECT_THAT(names[2],
+                ::testing::StartsWith("onChannelInitComplete 0 \"" + kBridge + ".ChannelAppInfoData@"));
     EXPECT_EQ(names[3], "onInitComplete");
     EXPECT_EQ(log.OnMainCount(), 0);
 
@@ -78,7 +82,8 @@ TEST_F(JavaThreadsTest, InitialisationCallsTheProxyFromTheWorker) {
 TEST_F(JavaThreadsTest, InitialisationThatNeverCompletes) {
     Platform::EditConfig([](PlatformConfig& c) { c.overseas.initCompletes = false; });
     AndroidJavaClass manager(kBridge + ".OverSeasAdsManager");
-    manager.CallStatic("SetCallback", std::make_shared<RecordingProxy>(kBridge + ".Interface.SdkInitCallBack", log));
+    manager.CallStatic("SetCallback",
+                       std::make_shared<RecordingProxy>(kBridge + ".Interface.SdkInitCallBack", log));
     manager.CallStatic("InitSdkByActivity", Activity(), "app", "sys", "chan");
     Step(3);
     EXPECT_EQ(log.Size(), 0u);
@@ -95,7 +100,8 @@ TEST_F(JavaThreadsTest, InterstitialLoadsShowsClosesAndReloads) {
     EXPECT_TRUE(platform::detail::AdStage::FullScreenOpen());
     Step(1.0);  // the default presenter closes it after 1 s; the bridge loads the next one
     Step(0.6);
-    EXPECT_THAT(log.Names(), ElementsAre("onAdLoaded", "onAdExpose", "onAdDismissed", "onAdClose", "onAdLoaded"));
+    EXPECT_THAT(log.Names(),
+                ElementsAre("onAdLoaded", "onAdExpose", "onAdDismissed", "onAdClose", "onAdLoaded"));
     EXPECT_EQ(log.OnMainCount(), 0);
 }
 
@@ -136,7 +142,8 @@ TEST_F(JavaThreadsTest, UninitialisedFormatReportsAnError) {
     ad.Call("SetCallback", std::make_shared<RecordingProxy>(kBridge + ".Interface.AdsCallback", log));
     ad.Call("reqInterstitialAd", "inter-unit");
     Step(0.1);
-    EXPECT_THAT(log.Names(), ElementsAre("onAdError 1 \"the ad is not initialised: call Init(activity) first\""));
+    EXPECT_THAT(log.Names(),
+                ElementsAre("onAdError 1 \"the ad is not initialised: call Init(activity) first\""));
 }
 
 TEST_F(JavaThreadsTest, BannerRequestShowsTheStrip) {
@@ -152,7 +159,8 @@ TEST_F(JavaThreadsTest, BannerRequestShowsTheStrip) {
     EXPECT_EQ(log.Names().back(), "onAdClick");
     ad.Call("reqTemplateAd", "banner-unit");  // a new request refreshes the banner
     Step(0.6);
-    EXPECT_THAT(log.Names(), ElementsAre("onAdLoaded", "onAdExpose", "onAdClick", "onAdLoaded", "onAdExpose"));
+    EXPECT_THAT(log.Names(),
+                ElementsAre("onAdLoaded", "onAdExpose", "onAdClick", "onAdLoaded", "onAdExpose"));
     EXPECT_THAT(presenter->banner, ElementsAre(true)) << "the strip stays up";
 }
 
@@ -169,7 +177,8 @@ TEST_F(JavaThreadsTest, AppOpenShowsAtStartAndOnResume) {
     EXPECT_EQ(presenter->shown[0].adUnitId, "open-unit");
     presenter->Close();
     Step(0.6);
-    EXPECT_THAT(log.Names(), ElementsAre("onAdLoaded", "onAdExpose", "onAdDismissed", "onAdClose", "onAdLoaded"));
+    EXPECT_THAT(log.Names(),
+                ElementsAre("onAdLoaded", "onAdExpose", "onAdDismissed", "onAdClose", "onAdLoaded"));
     ad.Call("resumeShowAppOpenAd");
     Step(0.05);
     EXPECT_EQ(presenter->shown.size(), 2u);
@@ -214,7 +223,8 @@ TEST_F(JavaThreadsTest, ThrowingProxyIsLoggedAndTheRunGoesOn) {
     Step(0.6);
     EXPECT_EQ(loaded.load(), 1);
     EXPECT_TRUE(offMain.load());
-    EXPECT_EQ(logs.Count(engine::LogLevel::Error, "AdsCallback.onAdError threw java.lang.NoSuchMethodError"), 1);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error, "AdsCallback.onAdError threw java.lang.NoSuchMethodError"),
+              1);
 }
 
 TEST_F(JavaThreadsTest, OlderAdmobBridgeLoadsShowsAndReportsErrors) {
@@ -222,8 +232,8 @@ TEST_F(JavaThreadsTest, OlderAdmobBridgeLoadsShowsAndReportsErrors) {
     Platform::SetPresenter(presenter);
     // The callback reads the error object over the bridge, from the worker, as a real proxy would.
     auto proxy = std::make_shared<AndroidJavaProxy>("com.corvanta.admobads.AdmobAdsCallback");
-    for (const char* m : {"onAdLoaded", "onAdDismissedFullScreenContent", "onAdShowedFullScreenContent", "onAdImpression",
-                          "onAdClicked"}) {
+    for (const char* m : {"onAdLoaded", "onAdDismissedFullScreenContent", "onAdShowedFullScreenContent",
+                          "onAdImpression", "onAdClicked"}) {
         proxy->Bind(m, [this, m](const JavaArgs&) { log.Add(m); });
     }
     for (const char* m : {"onAdFailedToLoad", "onAdFailedToShowFullScreenContent"}) {
@@ -233,7 +243,8 @@ TEST_F(JavaThreadsTest, OlderAdmobBridgeLoadsShowsAndReportsErrors) {
                     error.Call<std::string>("getMessage"));
         });
     }
-    auto rewarded = AndroidJavaClass("com.corvanta.admobads.RewardedAds").CallStatic<AndroidJavaObject>("GetInstance");
+    auto rewarded =
+        AndroidJavaClass("com.corvanta.admobads.RewardedAds").CallStatic<AndroidJavaObject>("GetInstance");
     rewarded.Call("SetCallback", proxy);
     rewarded.Call("LoadAd");  // before Init
     Step(0.05);
