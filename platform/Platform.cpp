@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "platform/AdStage.h"
 #include "platform/Internal.h"
@@ -139,7 +140,7 @@ void Platform::WaitIdle() {
 
 void Platform::StepForTests(double seconds) {
     constexpr float kFrame = 1.0f / 90.0f;
-    int frames = std::max(1, static_cast<int>(seconds / kFrame + 0.5));
+    int frames = std::max(1, engine::SafeRoundToInt(seconds / kFrame));
     for (int i = 0; i < frames; ++i) {
         engine::Time::BeginFrame(kFrame);
         Update();
