@@ -32,6 +32,10 @@ EngineState& S() {
     static EngineState* s = new EngineState();
     return *s;
 }
+std::vector<std::function<void()>>& ResetHooks() {
+    static auto* hooks = new std::vector<std::function<void()>>();
+    return *hooks;
+}
 template <class F>
 void EachSystem(F&& f) {
     auto systems = S().systems;
@@ -175,6 +179,13 @@ void Engine::ResetForTests() {
     s.config.headless = true;
     MainThread::BindToCurrentThread();
     s.initialised = true;
+    auto hooks = ResetHooks();
+    for (auto& hook : hooks)
+        hook();
+}
+
+void Engine::AddResetHook(std::function<void()> hook) {
+    if (hook) ResetHooks().push_back(std::move(hook));
 }
 
 }  // namespace engine

@@ -56,6 +56,9 @@ public:
     static void Shutdown();
     // Tests: back to a fresh engine (no objects, time 0, no systems).
     static void ResetForTests();
+    // Runs `hook` at the end of every ResetForTests, so a module with process-wide state (such as the tweens)
+    // starts fresh with the engine. Hooks are kept across resets.
+    static void AddResetHook(std::function<void()> hook);
 };
 
 }  // namespace engine
