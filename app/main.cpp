@@ -7,6 +7,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "platform/PlatformSystem.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     engine::EngineConfig config;
     config.headless = options.headless;
     engine::Engine::Init(config);
+    platform::PlatformSystem::Install(options.platformFile, options.platformTrace, options.headless);
     engine::Log::Info("Pen Road starting");
     // Without a window there is no one to close the game: a headless run needs its length.
     double seconds = options.seconds;
