@@ -146,6 +146,7 @@ void Engine::SetPaused(bool paused) {
     if (s.paused == paused) return;
     s.paused = paused;
     World::Get().BroadcastPause(paused);
+    EachSystem([paused](System& sys) { sys.OnApplicationPause(paused); });
 }
 
 void Engine::Shutdown() {

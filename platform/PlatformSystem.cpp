@@ -19,6 +19,8 @@ void PlatformSystem::Uninstall() { engine::Engine::RemoveSystem(&Instance()); }
 
 void PlatformSystem::OnInput() { Platform::Update(); }
 
+void PlatformSystem::OnApplicationPause(bool paused) { Platform::NotifyApplicationPause(paused); }
+
 void PlatformSystem::OnShutdown() { Platform::Shutdown(); }
 
 }  // namespace platform

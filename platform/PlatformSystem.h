@@ -11,6 +11,7 @@ public:
     static void Uninstall();
 
     void OnInput() override;
+    void OnApplicationPause(bool paused) override;
     void OnShutdown() override;
 };
 
