@@ -540,7 +540,7 @@ void PhysicsSystem::Deliver(Collider2D& self, Collider2D& other, bool trigger, b
             col.otherCollider = s;
             col.rigidbody = o->attachedRigidbody();
             col.otherRigidbody = s != nullptr ? s->attachedRigidbody() : nullptr;
-            col.gameObject = &o->gameObject();
+            col.gameObject = col.rigidbody != nullptr ? &col.rigidbody->gameObject() : &o->gameObject();
             col.relativeVelocity = relativeVelocity;
             col.contacts = contacts;
             World::Get().Guard(*c, hook, [&] {
