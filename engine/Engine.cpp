@@ -72,6 +72,11 @@ void Engine::RemoveSystem(System* system) {
     v.erase(std::remove(v.begin(), v.end(), system), v.end());
 }
 
+bool Engine::HasSystem(const System* system) {
+    auto& v = S().systems;
+    return std::find(v.begin(), v.end(), system) != v.end();
+}
+
 void Engine::Frame(float unscaledSeconds) {
     auto& s = S();
     auto& world = World::Get();
