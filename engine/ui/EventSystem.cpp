@@ -178,12 +178,12 @@ void EventSystem::Process() {
                 Execute<IBeginDragHandler>(drag, "OnBeginDrag",
                                            [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
                 e.dragging = true;
-                // A drag that starts takes the pointer from the pressed control: it is released, never
-                // clicked.
+                // A drag is never a click. One that starts takes the pointer from a pressed control below the
+                // dragged object: that control is released at once.
+                e.eligibleForClick = false;
                 if (Object* press = e.pointerPress.get(); press != drag) {
                     Execute<IPointerUpHandler>(press, "OnPointerUp",
                                                [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-                    e.eligibleForClick = false;
                     e.pointerPress = {};
                     e.rawPointerPress = {};
                 }
