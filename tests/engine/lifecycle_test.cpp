@@ -50,9 +50,7 @@ protected:
         EngineTest::SetUp();
         g_events.clear();
     }
-    int Count(const std::string& e) const {
-        return static_cast<int>(std::count(g_events.begin(), g_events.end(), e));
-    }
+    int Count(const std::string& e) const { return static_cast<int>(std::count(g_events.begin(), g_events.end(), e)); }
 };
 
 TEST_F(LifecycleTest, AwakeInsideAddStartAfterCreatingCodeAndBeforeFirstUpdate) {
@@ -60,8 +58,7 @@ TEST_F(LifecycleTest, AwakeInsideAddStartAfterCreatingCodeAndBeforeFirstUpdate) 
     o->AddComponent<Recorder>();
     ASSERT_EQ(g_events, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     RunFrames(1);
-    EXPECT_EQ(g_events,
-              (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrameWithItsSettings) {

@@ -42,8 +42,7 @@ protected:
         Registry::Get().Register<Holder>("Holder");
         Layers::Define("Element");
         Resources::SetRoot(TempDir().string());
-        testsupport::WriteFile(TempDir() / "props/Flag.json",
-                               R"({"name":"Flag","components":[{"type":"Holder","label":"flag"}]})");
+        testsupport::WriteFile(TempDir() / "props/Flag.json", R"({"name":"Flag","components":[{"type":"Holder","label":"flag"}]})");
         testsupport::WriteFile(TempDir() / "maps/0.json", R"({
           "name": "Map0", "layer": "Element",
           "components": [{"type": "Holder", "count": 3, "friends": ["Flag", "Sub/Flag2"], "target": "Start"}],
@@ -83,12 +82,9 @@ TEST_F(TemplateTest, BrokenTemplatesFailWithFileObjectAndFieldNamed) {
         const char* expect;
     } cases[] = {
         {R"({"name":"X","components":[{"type":"Nope"}]})", "unknown component type 'Nope'"},
-        {R"({"name":"X","components":[{"type":"Holder","count":"three"}]})",
-         "object 'X', field 'Holder.count': expected a whole number"},
-        {R"({"name":"X","children":[{"name":"Y","components":[{"type":"Holder","speedy":1}]}]})",
-         "object 'X/Y', field 'Holder.speedy'"},
-        {R"({"name":"X","components":[{"type":"Holder","target":"Missing"}]})",
-         "no object at path 'Missing'"},
+        {R"({"name":"X","components":[{"type":"Holder","count":"three"}]})", "object 'X', field 'Holder.count': expected a whole number"},
+        {R"({"name":"X","children":[{"name":"Y","components":[{"type":"Holder","speedy":1}]}]})", "object 'X/Y', field 'Holder.speedy'"},
+        {R"({"name":"X","components":[{"type":"Holder","target":"Missing"}]})", "no object at path 'Missing'"},
         {R"({"name":"X","layer":"Nowhere"})", "unknown layer 'Nowhere'"},
         {R"({"name":"X",)", "not valid JSON"},
     };

@@ -31,18 +31,15 @@ TEST_F(ThreadsTest, MainThreadQueueFedFromManyThreadsRunsEverythingOnMainInOrder
         MainThread::Drain();
         ++drains;
         size_t total = 0;
-        for (auto& s : seen)
-            total += s.size();
+        for (auto& s : seen) total += s.size();
         if (total == kThreads * kEach) break;
         std::this_thread::yield();
     }
-    for (auto& th : threads)
-        th.join();
+    for (auto& th : threads) th.join();
     EXPECT_EQ(offMain.load(), 0);
     for (auto& s : seen) {
         ASSERT_EQ(s.size(), static_cast<size_t>(kEach));
-        for (int i = 0; i < kEach; ++i)
-            EXPECT_EQ(s[static_cast<size_t>(i)], i);
+        for (int i = 0; i < kEach; ++i) EXPECT_EQ(s[static_cast<size_t>(i)], i);
     }
 }
 
