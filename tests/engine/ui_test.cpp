@@ -508,7 +508,6 @@ TEST_F(UiTest, ScrollViewDragFollowsTheFingerAndClamps) {
     scroll->SetVerticalNormalizedPosition(0);  // the item is now far above the view
     Vec2 hidden = Center(*item);
     EXPECT_LT(hidden.y, viewRect.y);
-    EventSystem::RaycastAll(hidden);
     for (auto& hit : EventSystem::RaycastAll(hidden))
         EXPECT_NE(hit.gameObject.get(), &item->gameObject());
 }
