@@ -16,6 +16,7 @@
 #include "engine/serialize/Registry.h"
 #include "engine/ui/Ui.h"
 #include "game/GameComponents.h"
+#include "platform/PlatformSystem.h"
 
 namespace {
 
@@ -109,9 +110,10 @@ int main(int argc, char** argv) {
         engine::Engine::Shutdown();
         return 1;
     }
+    platform::PlatformSystem::Install(options.platformFile, options.platformTrace, options.headless);
     engine::Log::Info("Pen Road starting");
     engine::Input::SetScreenSize(engine::Application::screenWidth(), engine::Application::screenHeight());
-    // The front end owns the window's event pump; its pointer events reach the input system through the
+    // Whichever pumps the window first, the front end's pointer events reach the input system through the
     // same queue as a replay's.
     engine::Input::SetSdlPumping(false);
     static PointerBridge bridge;

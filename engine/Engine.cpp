@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Scheduler.h"
@@ -151,6 +152,7 @@ void Engine::SetPaused(bool paused) {
     if (s.paused == paused) return;
     s.paused = paused;
     World::Get().BroadcastPause(paused);
+    EachSystem([paused](System& sys) { sys.OnApplicationPause(paused); });
 }
 
 void Engine::Shutdown() {
@@ -175,6 +177,7 @@ void Engine::ResetForTests() {
     SceneManager::ResetForTests();
     StartupHooks::ResetForTests();
     Resources::ClearCache();
+    Input::ResetForTests();
     auto& s = S();
     s.systems.clear();
     s.quit = false;

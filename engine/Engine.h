@@ -20,6 +20,7 @@ public:
     virtual void OnLateFrame() {}  // after LateUpdate, before render
     virtual void OnRender() {}
     virtual void OnEndOfFrame() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnShutdown() {}
 };
 

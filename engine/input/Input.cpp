@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderDevice.h"
 
 namespace engine {
 namespace {
@@ -136,7 +137,26 @@ double ReplayNow() {
 
 void InputSystem::OnInput() {
     auto& s = S();
-    if (s.sdlPumping && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    RenderMode mode = RenderDevice::Mode();
+    if (mode != RenderMode::None) {
+        // A window or an offscreen surface is the screen; without one the size set by the program stands.
+        ScreenSize size = RenderDevice::Size();
+        if (size.width > 0 && size.height > 0) {
+            s.screenW = size.width;
+            s.screenH = size.height;
+        }
+    }
+    if (mode == RenderMode::Window) {
+        // The render device owns the window's event queue; its pointer events come in drawable pixels.
+        WindowEvents events = RenderDevice::PumpEvents();
+        if (events.quitRequested) Engine::Quit();
+        for (const PointerEvent& p : events.pointer) {
+            PointerEventType type = p.kind == PointerEvent::Kind::Down ? PointerEventType::Down
+                                    : p.kind == PointerEvent::Kind::Up ? PointerEventType::Up
+                                                                       : PointerEventType::Move;
+            Input::InjectPointer(type, p.positionPx.x, p.positionPx.y);
+        }
+    } else if (s.sdlPumping && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) {
             if (e.type == SDL_QUIT)

@@ -59,16 +59,18 @@ public:
     // Replay events not yet handed to the queue.
     static size_t pendingReplayEvents();
 
-    // Screen size in pixels (default 1080x1920); window sources keep it current.
+    // Screen size in pixels (default 1080x1920). While the render device has a window or an offscreen
+    // surface, its drawable size is the screen size from the next frame on.
     static void SetScreenSize(int width, int height);
     static int screenWidth();
     static int screenHeight();
 
-    // Feeds one window event (mouse left button, fingers, window size). True when it was a pointer or size
-    // event.
+    // Window events: with the render device in window mode the input system takes them from the device's
+    // event pump each frame (and a quit request ends the run); nothing else should pump the device then.
+    // Without a device window but with SDL video running, the input system polls SDL itself (SetSdlPumping).
+    // Feeds one SDL event (mouse left button, first finger, window size). True when it was one of those.
     static bool HandleSdlEvent(const SDL_Event& event);
-    // Whether the input system polls window events itself while SDL video is running (default on). Turn off
-    // when another part of the engine owns the event pump and forwards events through HandleSdlEvent.
+    // Whether the input system polls SDL itself when the render device has no window (default on).
     static void SetSdlPumping(bool on);
 
     // Engine: applies queued events to this frame's state.

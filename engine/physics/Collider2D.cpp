@@ -419,6 +419,7 @@ Rect Collider2D::bounds() const {
         return {p.x, p.y, 0, 0};
     }
     b2AABB box;
+    box.lowerBound = box.upperBound = b2Vec2(0, 0);
     bool first = true;
     for (b2Fixture* f : fixtures_)
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {

@@ -249,6 +249,7 @@ void PhysicsSystem::SyncTransforms() {
     if (dead) Compact(bodies_);
 
     dead = false;
+    std::vector<Ref<Collider2D>> rescaled;
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider2D* c = colliders_[i].get();
         if (c == nullptr) {
@@ -265,7 +266,7 @@ void PhysicsSystem::SyncTransforms() {
         Transform& t = c->transform();
         Vec3 s = t.lossyScale();
         if (Vec2{s.x, s.y} != c->builtScale_) {
-            c->Build();
+            rescaled.emplace_back(c);  // rebuilt below: a rebuild reorders this list
             continue;
         }
         if (c->ownBody_ == nullptr) continue;
@@ -278,6 +279,8 @@ void PhysicsSystem::SyncTransforms() {
         c->syncedRotation_ = rot;
     }
     if (dead) Compact(colliders_);
+    for (auto& r : rescaled)
+        if (Collider2D* c = r.get()) c->Build();
 }
 
 void PhysicsSystem::OnFixedStep(float step) {
@@ -540,7 +543,7 @@ void PhysicsSystem::Deliver(Collider2D& self, Collider2D& other, bool trigger, b
             col.otherCollider = s;
             col.rigidbody = o->attachedRigidbody();
             col.otherRigidbody = s != nullptr ? s->attachedRigidbody() : nullptr;
-            col.gameObject = &o->gameObject();
+            col.gameObject = col.rigidbody != nullptr ? &col.rigidbody->gameObject() : &o->gameObject();
             col.relativeVelocity = relativeVelocity;
             col.contacts = contacts;
             World::Get().Guard(*c, hook, [&] {

@@ -32,7 +32,7 @@ struct Collision2D {
     Collider2D* otherCollider = nullptr;    // ours
     Rigidbody2D* rigidbody = nullptr;       // the other collider's body (none for a static collider)
     Rigidbody2D* otherRigidbody = nullptr;  // our collider's body
-    Object* gameObject = nullptr;           // the other collider's object
+    Object* gameObject = nullptr;  // the object of the other body (of the other collider when static)
     // Velocity of the other body relative to ours at the first contact point, when the contact began.
     Vec2 relativeVelocity;
     // Where the shapes touch when the contact began; empty on exit.

@@ -138,15 +138,16 @@ void EventSystem::Process() {
     e.position = pos;
     auto hits = Raycast(pos, false);
     e.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
-    Object* over = e.pointerCurrentRaycast.gameObject.get();
+    // Handlers may destroy anything at once: objects are held by handle and looked up again after each call.
+    const Ref<Object> over = e.pointerCurrentRaycast.gameObject;
 
     // Hover: the enter handler under the pointer changed.
-    Object* hover = GetEventHandler<IPointerEnterHandler>(over);
-    if (e.pointerEnter.get() != hover) {
+    Ref<Object> hover(GetEventHandler<IPointerEnterHandler>(over.get()));
+    if (!(e.pointerEnter == hover)) {
         Execute<IPointerExitHandler>(e.pointerEnter.get(), "OnPointerExit",
                                      [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
-        e.pointerEnter = Ref<Object>(hover);
-        Execute<IPointerEnterHandler>(hover, "OnPointerEnter",
+        e.pointerEnter = hover;
+        Execute<IPointerEnterHandler>(hover.get(), "OnPointerEnter",
                                       [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
     }
 
@@ -157,56 +158,58 @@ void EventSystem::Process() {
         e.dragging = false;
         e.useDragThreshold = true;
         e.pointerPressRaycast = e.pointerCurrentRaycast;
-        Object* press = GetEventHandler<IPointerDownHandler>(over);
-        Execute<IPointerDownHandler>(press, "OnPointerDown",
+        e.rawPointerPress = over;
+        Ref<Object> press(GetEventHandler<IPointerDownHandler>(over.get()));
+        Ref<Object> drag(GetEventHandler<IDragHandler>(over.get()));
+        Ref<Object> click(GetEventHandler<IPointerClickHandler>(over.get()));
+        e.pointerPress = press ? press : click;
+        e.pointerDrag = drag;
+        Execute<IPointerDownHandler>(press.get(), "OnPointerDown",
                                      [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
-        if (press == nullptr) press = GetEventHandler<IPointerClickHandler>(over);
-        e.pointerPress = Ref<Object>(press);
-        e.rawPointerPress = Ref<Object>(over);
-        Object* drag = GetEventHandler<IDragHandler>(over);
-        e.pointerDrag = Ref<Object>(drag);
         Execute<IInitializePotentialDragHandler>(
-            drag, "OnInitializePotentialDrag",
+            e.pointerDrag.get(), "OnInitializePotentialDrag",
             [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
     }
 
     // Movement while held (and the last move of the release frame) drags.
-    if (Object* drag = e.pointerDrag.get(); drag != nullptr && (e.delta.x != 0 || e.delta.y != 0)) {
+    if (e.pointerDrag && (e.delta.x != 0 || e.delta.y != 0)) {
         if (!e.dragging) {
             float threshold = static_cast<float>(std::max(0, pixelDragThreshold));
             if (!e.useDragThreshold || (pos - e.pressPosition).SqrLength() >= threshold * threshold) {
-                Execute<IBeginDragHandler>(drag, "OnBeginDrag",
+                Execute<IBeginDragHandler>(e.pointerDrag.get(), "OnBeginDrag",
                                            [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
                 e.dragging = true;
-                // A drag that starts takes the pointer from the pressed control: it is released, never
-                // clicked.
-                if (Object* press = e.pointerPress.get(); press != drag) {
-                    Execute<IPointerUpHandler>(press, "OnPointerUp",
+                // A drag is never a click. One that starts takes the pointer from a pressed control below the
+                // dragged object: that control is released at once.
+                e.eligibleForClick = false;
+                if (!(e.pointerPress == e.pointerDrag)) {
+                    Execute<IPointerUpHandler>(e.pointerPress.get(), "OnPointerUp",
                                                [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-                    e.eligibleForClick = false;
                     e.pointerPress = {};
                     e.rawPointerPress = {};
                 }
             }
         }
-        if (e.dragging) Execute<IDragHandler>(drag, "OnDrag", [&](IDragHandler& h) { h.OnDrag(e); });
+        if (e.dragging)
+            Execute<IDragHandler>(e.pointerDrag.get(), "OnDrag", [&](IDragHandler& h) { h.OnDrag(e); });
     }
 
     if (released) Release(over);
 }
 
-void EventSystem::Release(Object* over) {
+void EventSystem::Release(const Ref<Object>& over) {
     PointerEventData& e = pointer_;
-    Object* press = e.pointerPress.get();
-    Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-    Object* clickHandler = GetEventHandler<IPointerClickHandler>(over);
-    if (press != nullptr && press == clickHandler && e.eligibleForClick) {
+    Ref<Object> press = e.pointerPress;
+    Execute<IPointerUpHandler>(press.get(), "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+    Ref<Object> click(GetEventHandler<IPointerClickHandler>(over.get()));
+    if (press && press == click && e.eligibleForClick) {
         ++e.clickCount;
-        Execute<IPointerClickHandler>(press, "OnPointerClick",
+        Execute<IPointerClickHandler>(press.get(), "OnPointerClick",
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
     }
-    if (Object* drag = e.pointerDrag.get(); drag != nullptr && e.dragging)
-        Execute<IEndDragHandler>(drag, "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+    if (e.pointerDrag && e.dragging)
+        Execute<IEndDragHandler>(e.pointerDrag.get(), "OnEndDrag",
+                                 [&](IEndDragHandler& h) { h.OnEndDrag(e); });
     e.eligibleForClick = false;
     e.dragging = false;
     e.pointerPress = {};

@@ -117,7 +117,7 @@ protected:
     void OnDisable() override;
 
 private:
-    void Release(Object* over);
+    void Release(const Ref<Object>& over);
     PointerEventData pointer_;
 };
 

@@ -15,12 +15,13 @@ namespace {
 // Plain colour blocks that turn or fill are drawn with this; large enough that a clipped draw never maps to
 // less than a source pixel.
 const TexturePtr& WhiteTexture() {
-    static TexturePtr white = [] {
+    // Never freed: its device texture must not be released after the renderer is gone at exit.
+    static TexturePtr* white = [] {
         constexpr int kSide = 64;
         std::vector<uint8_t> px(kSide * kSide * 4, 255);
-        return Texture::FromRgba(kSide, kSide, px, "ui-white");
+        return new TexturePtr(Texture::FromRgba(kSide, kSide, px, "ui-white"));
     }();
-    return white;
+    return *white;
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderDevice.h"
 #include "support/EngineFixture.h"
+#include "support/MediaFixtures.h"
 
 using namespace engine;
 
@@ -321,6 +323,33 @@ TEST_F(InputTest, PumpsWindowEventsWhileVideoRunsAndAQuitEndsTheRun) {
     EXPECT_TRUE(f.down);
     EXPECT_EQ(f.position, (Vec2{12, 34}));
     EXPECT_TRUE(Engine::quitRequested());
+}
+
+TEST_F(InputTest, TheRenderDeviceWindowFeedsPointerQuitAndScreenSize) {
+    testsupport::UseDummySdlDrivers();
+    if (std::string(SDL_getenv("SDL_VIDEODRIVER")) != "dummy") GTEST_SKIP() << "needs the dummy video driver";
+    ASSERT_TRUE(RenderDevice::Init(RenderMode::Window, 360, 640, "input"));
+    SDL_Event e = MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 12, 34);
+    e.button.windowID = SDL_GetWindowID(RenderDevice::Window());
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    FrameState f = Step();
+    int w = Input::screenWidth(), h = Input::screenHeight();
+    RenderDevice::Shutdown();
+    EXPECT_TRUE(f.down);
+    EXPECT_EQ(f.position, (Vec2{12, 34}));
+    EXPECT_TRUE(Engine::quitRequested());
+    EXPECT_EQ(w, 360);
+    EXPECT_EQ(h, 640);
+
+    // An offscreen surface is the screen too.
+    ASSERT_TRUE(RenderDevice::Init(RenderMode::Offscreen, 270, 480, "input"));
+    Step();
+    EXPECT_EQ(Input::screenWidth(), 270);
+    EXPECT_EQ(Input::screenHeight(), 480);
+    RenderDevice::Shutdown();
 }
 
 TEST_F(InputTest, ScreenSizeRefusesNonsense) {

@@ -100,10 +100,15 @@ TEST_F(PhysicsContactsTest, AChildColliderReportsToItsObjectAndToTheObjectWithTh
     Object* bumper = Object::Create("Bumper", &car->transform());
     bumper->AddComponent<BoxCollider2D>()->SetSize({1, 0.5f});
     auto* bumperLog = bumper->AddComponent<ContactLog>();
+    Object* ground = Object::Find("Ground");
+    auto* groundLog = ground->AddComponent<ContactLog>();
     EXPECT_EQ(bumper->GetComponent<BoxCollider2D>()->attachedRigidbody(), car->GetComponent<Rigidbody2D>());
     RunSteps(60);
     EXPECT_EQ(bumperLog->events, (Events{"CollisionEnter Ground"}));
     EXPECT_EQ(carLog->events, (Events{"CollisionEnter Ground"}));
+    // The ground is told the object of the body that hit it, with the bumper as the collider.
+    EXPECT_EQ(groundLog->events, (Events{"CollisionEnter Car"}));
+    EXPECT_EQ(groundLog->collisions[0].collider, bumper->GetComponent<BoxCollider2D>());
     EXPECT_NEAR(car->transform().position().y, 0.75f, 0.05f);  // the child's box carried the body
 }
 

@@ -508,7 +508,6 @@ TEST_F(UiTest, ScrollViewDragFollowsTheFingerAndClamps) {
     scroll->SetVerticalNormalizedPosition(0);  // the item is now far above the view
     Vec2 hidden = Center(*item);
     EXPECT_LT(hidden.y, viewRect.y);
-    EventSystem::RaycastAll(hidden);
     for (auto& hit : EventSystem::RaycastAll(hidden))
         EXPECT_NE(hit.gameObject.get(), &item->gameObject());
 }
@@ -733,6 +732,44 @@ TEST_F(UiTest, OverUiAnswersForTargetsOnly) {
     EXPECT_FALSE(EventSystem::IsPointerOverGameObject()) << "no event system, no UI";
     events_->SetEnabled(true);
     EXPECT_TRUE(EventSystem::IsPointerOverGameObject());
+}
+
+TEST_F(UiTest, EventTriggerHearsThePointerInOrder) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* pad = MakeRect("Pad", *canvas, {0, 0}, {400, 400});
+    pad->gameObject().AddComponent<Image>();
+    auto* trigger = pad->gameObject().AddComponent<EventTrigger>();
+    std::vector<std::string> seen;
+    auto listen = [&](EventTriggerType type, const std::string& name) {
+        EventTrigger::Entry entry;
+        entry.eventID = type;
+        entry.callback.Add(
+            [&seen, name](PointerEventData& e) { seen.push_back(name + (e.dragging ? "*" : "")); });
+        trigger->triggers.push_back(std::move(entry));
+    };
+    listen(EventTriggerType::PointerEnter, "enter");
+    listen(EventTriggerType::PointerExit, "exit");
+    listen(EventTriggerType::PointerDown, "down");
+    listen(EventTriggerType::PointerUp, "up");
+    listen(EventTriggerType::PointerClick, "click");
+    listen(EventTriggerType::BeginDrag, "begin");
+    listen(EventTriggerType::Drag, "drag");
+    listen(EventTriggerType::EndDrag, "end");
+
+    Vec2 c{540, 960};
+    Tap(c);
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "down", "up", "click"}));
+    seen.clear();
+    Press(c);
+    MoveTo(c + Vec2{5, 0});  // inside the drag threshold
+    MoveTo(c + Vec2{50, 0});
+    MoveTo(c + Vec2{80, 0});
+    Release(c + Vec2{80, 0});
+    // The press and the drag are on one object, so the press is not released early; a drag is no click.
+    EXPECT_EQ(seen, (std::vector<std::string>{"down", "begin", "drag*", "drag*", "up*", "end*"}));
+    seen.clear();
+    MoveTo({10, 10});
+    EXPECT_EQ(seen, (std::vector<std::string>{"exit"}));
 }
 
 TEST_F(UiTest, AFailingListenerIsLoggedAndTheUiGoesOn) {
