@@ -357,13 +357,62 @@ def game_scene():
             ], active=False),
         ]),
         obj("MusicMgr", None, None, [{"type": "MusicMgr"}]),
-        obj("Canvas", None, None, None, [
-            obj("GamePanel", None, None, [{"type": "GamePanel"}]),
-            obj("EndPanel", None, None, [{"type": "EndPanel"}]),
-            obj("FailPanel", None, None, [{"type": "FailPanel"}]),
-            obj("SettingPanel", None, None, [{"type": "SettingPanel", "frame": "Canvas/SettingPanel/Frame"}], [obj("Frame")]),
+        obj("Canvas", None, None, [
+            {"type": "RectTransform"},
+            {"type": "Canvas", "sortingOrder": 10},
+            {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        ], [
+            ui_panel("GamePanel", [{"type": "GamePanel"}]),
+            ui_panel("EndPanel", [{"type": "EndPanel"}]),
+            ui_panel("FailPanel", [{"type": "FailPanel"}]),
+            setting_panel(),
         ]),
+        obj("EventSystem", None, None, [{"type": "EventSystem"}]),
     ]}
+
+
+def rect(size=None, pos=None, stretch=False):
+    c = {"type": "RectTransform"}
+    if stretch:
+        c.update({"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]})
+    if size:
+        c["sizeDelta"] = size
+    if pos:
+        c["anchoredPosition"] = pos
+    return c
+
+
+def ui_panel(name, components, children=None):
+    return obj(name, None, None, [rect(stretch=True)] + components, children)
+
+
+def ui_toggle(name, pos, icon):
+    path = "Canvas/SettingPanel/Frame/" + name
+    return obj(name, None, None, [
+        rect([220, 100], pos), {"type": "Image", "sprite": "sprites/ui/ToggleOff"},
+        {"type": "Toggle", "graphic": path + "/On", "isOn": True},
+    ], [
+        obj("On", None, None, [rect(stretch=True), {"type": "Image", "sprite": "sprites/ui/ToggleOn",
+                                                     "raycastTarget": False}]),
+        obj("Icon", None, None, [rect([100, 100], [-200, 0]), {"type": "Image", "sprite": icon,
+                                                                "raycastTarget": False}]),
+    ])
+
+
+def setting_panel():
+    root = "Canvas/SettingPanel/"
+    return ui_panel("SettingPanel", [
+        {"type": "SettingPanel", "frame": root + "Frame", "toggleSound": root + "Frame/Sound",
+         "toggleVib": root + "Frame/Vib", "btnClose": root + "Frame/BtnClose"},
+    ], [
+        obj("Dim", None, None, [rect(stretch=True), {"type": "Image", "sprite": "sprites/ui/Dim"}]),
+        obj("Frame", None, None, [rect([800, 700]), {"type": "Image", "sprite": "sprites/ui/Panel"}], [
+            ui_toggle("Sound", [80, 100], "sprites/ui/IconSoundOn"),
+            ui_toggle("Vib", [80, -100], "sprites/ui/IconVibOn"),
+            obj("BtnClose", None, None, [rect([120, 120], [360, 310]),
+                                         {"type": "Image", "sprite": "sprites/ui/BtnClose"}, {"type": "Button"}]),
+        ]),
+    ])
 
 
 def loading_scene():

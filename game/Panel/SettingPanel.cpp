@@ -8,7 +8,15 @@
 #include "game/UserData.h"
 
 void SettingPanel::Start() {
+    if (btnClose) btnClose->onClick.Add(engine::Bind(this, &SettingPanel::OnClose));
+    if (toggleSound) toggleSound->onValueChanged.Add(engine::Bind(this, &SettingPanel::OnSoundToggle));
+    if (toggleVib) toggleVib->onValueChanged.Add(engine::Bind(this, &SettingPanel::OnVibToggle));
     gameObject().SetActive(false);
+}
+
+void SettingPanel::OnClose() {
+    MusicMgr::Play("ButtonUI");
+    Hide();
 }
 
 void SettingPanel::Show() {
@@ -32,20 +40,9 @@ void SettingPanel::Hide() {
 
 void SettingPanel::UpdateToggle() {
     const Data& d = UserData::Instance().data;
-    SetSoundToggle(d.isSoundOn);
-    SetVibToggle(d.isVibOn);
-}
-
-void SettingPanel::SetSoundToggle(bool v) {
-    if (soundToggleOn == v) return;
-    soundToggleOn = v;
-    OnSoundToggle(v);
-}
-
-void SettingPanel::SetVibToggle(bool v) {
-    if (vibToggleOn == v) return;
-    vibToggleOn = v;
-    OnVibToggle(v);
+    // A shown state that changes reports the change like a tap, so the handlers run.
+    if (toggleSound) toggleSound->SetIsOn(d.isSoundOn);
+    if (toggleVib) toggleVib->SetIsOn(d.isVibOn);
 }
 
 void SettingPanel::OnSoundToggle(bool v) {

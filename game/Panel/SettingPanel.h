@@ -2,29 +2,30 @@
 // Sound and vibration switches: saved in the record and applied to the sounds and the haptics switch.
 #include "engine/object/Transform.h"
 #include "engine/serialize/Fields.h"
+#include "engine/ui/Selectable.h"
 #include "game/ProjectBase/Base/SingletonMono.h"
 
 class SettingPanel : public SingletonMono<SettingPanel> {
 public:
     static void Describe(engine::Fields<SettingPanel>& f) {
         f.Add("frame", &SettingPanel::frame)
-            .Add("soundToggleOn", &SettingPanel::soundToggleOn)
-            .Add("vibToggleOn", &SettingPanel::vibToggleOn);
+            .Add("toggleSound", &SettingPanel::toggleSound)
+            .Add("toggleVib", &SettingPanel::toggleVib)
+            .Add("btnClose", &SettingPanel::btnClose);
     }
 
     void Show();
     void Hide();
     void UpdateToggle();
-    // A toggle's change report (a tap, or a shown state set from the record that differs).
+    // The toggles' change reports (a tap, or a shown state set from the record that differs).
     void OnSoundToggle(bool v);
     void OnVibToggle(bool v);
-    // Sets a toggle's shown state as a tap would: the handler runs when the state changes.
-    void SetSoundToggle(bool v);
-    void SetVibToggle(bool v);
+    void OnClose();
 
     engine::Ref<engine::Transform> frame;
-    bool soundToggleOn = true;
-    bool vibToggleOn = true;
+    engine::Ref<engine::ui::Toggle> toggleSound;
+    engine::Ref<engine::ui::Toggle> toggleVib;
+    engine::Ref<engine::ui::Button> btnClose;
 
 protected:
     void Start() override;

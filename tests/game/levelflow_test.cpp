@@ -7,6 +7,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "game/Game/CameraController.h"
 #include "game/Game/CarController.h"
@@ -177,26 +178,55 @@ TEST_F(GameSceneTest, SoundAndVibrationSwitchesAreSavedAndApplied) {
     ASSERT_NE(settings, nullptr);
     EXPECT_FALSE(settings->gameObject().activeSelf());  // hidden by its own start-up
     engine::Audio::ClearPlayed();
-    settings->SetSoundToggle(false);  // a tap
+    settings->toggleSound->SetIsOn(false);  // a tap
     auto played = engine::Audio::Played();
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].clip, "ButtonUI");
     EXPECT_EQ(played[0].volume, 1.0f);  // at the volume before the change
     EXPECT_EQ(MusicMgr::GetInstance()->bkValue, 0.0f);
     EXPECT_FALSE(UserData::Instance().data.isSoundOn);
-    settings->SetSoundToggle(true);
+    settings->toggleSound->SetIsOn(true);
     played = engine::Audio::Played();
     ASSERT_EQ(played.size(), 2u);
     EXPECT_EQ(played[1].volume, 0.0f);  // turning on plays silently
 
-    settings->SetVibToggle(false);
+    settings->toggleVib->SetIsOn(false);
     EXPECT_FALSE(engine::Haptics::IsEnabled());
     int pulses = engine::Haptics::PulseCount();
-    settings->SetVibToggle(true);
+    settings->toggleVib->SetIsOn(true);
     EXPECT_EQ(engine::Haptics::PulseCount(), pulses);  // the switch was still off at the pulse
     auto text = engine::ReadFile(RecordFile().string());
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("\"isVibOn\":true,\"isSoundOn\":true"), std::string::npos);
+}
+
+TEST_F(GameSceneTest, APressOverTheOpenSettingsPanelDrawsNothingAndItsCloseButtonHidesIt) {
+    SaveLevel(1);
+    LoadGameScene();
+    auto* settings = SettingPanel::GetInstance();
+    int starts = 0;
+    EventCenter::GetInstance()->AddEventListener("GameStart", engine::Action<>([&] { ++starts; }));
+    settings->Show();
+    RunFrames(2);
+    ReplayStroke({{-0.5f, 3.5f}, {0.5f, 3.5f}}, engine::Time::unscaledTime() + 0.1);
+    RunSeconds(2.0);
+    EXPECT_EQ(starts, 0);
+    EXPECT_FALSE(line().follow->activeSelf());
+    EXPECT_TRUE(line().points.empty());
+    // A tap on the close button (top right of the frame: 1080x1920 at the reference resolution).
+    engine::Audio::ClearPlayed();
+    double t = engine::Time::unscaledTime() + 0.1;
+    auto path = TempDir() / "close.jsonl";
+    testsupport::WriteFile(path, "{\"t\":" + std::to_string(t) + ",\"type\":\"down\",\"x\":900,\"y\":650}\n" +
+                                     "{\"t\":" + std::to_string(t + 0.05) + ",\"type\":\"up\",\"x\":900,\"y\":650}\n");
+    ASSERT_TRUE(engine::Input::LoadReplay(path.string()));
+    RunSeconds(0.6);
+    EXPECT_EQ(PlayCount("ButtonUI"), 1);
+    EXPECT_FALSE(settings->gameObject().activeSelf());
+    EXPECT_EQ(starts, 0);  // the tap went to the button, not to the line
+    ReplayStroke({{-0.5f, 3.5f}, {0.5f, 3.5f}}, engine::Time::unscaledTime() + 0.1);
+    RunSeconds(2.0);
+    EXPECT_EQ(starts, 1);
 }
 
 TEST_F(GameSceneTest, WithSoundOffInTheRecordNothingIsHeardFromTheFirstFrame) {
