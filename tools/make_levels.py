@@ -416,7 +416,8 @@ def setting_panel():
 
 
 def loading_scene():
-    return {"name": "Loading", "objects": [obj("Loading", None, None, [{"type": "LoadingSwitch"}])]}
+    return {"name": "Loading", "objects": [obj("Main Camera", (0, 0), None, [{"type": "Camera", "isMain": True}]),
+                                           obj("Loading", None, None, [{"type": "LoadingSwitch"}])]}
 
 
 def write(base, rel, doc):

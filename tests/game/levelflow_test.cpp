@@ -5,9 +5,11 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Files.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/resources/Resources.h"
 #include "game/Game/CameraController.h"
 #include "game/Game/CarController.h"
@@ -142,6 +144,68 @@ TEST_F(GameSceneTest, ALossInsideTheTwoSecondsCancelsThePendingWin) {
     EXPECT_EQ(failShows(), 1);
 }
 
+TEST_F(GameSceneTest, ThePenCollidesWithNothingButThePenClearCheckFindsIt) {
+    SaveLevel(1);
+    LoadGameScene();
+    int circle = engine::Layers::NameToLayer("Circle");
+    ASSERT_GE(circle, 0);
+    for (int layer = 0; layer < engine::Layers::kCount; ++layer)
+        EXPECT_TRUE(engine::Physics2D::GetIgnoreLayerCollision(circle, layer)) << layer;
+    EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(engine::Layers::NameToLayer("Car"),
+                                                            engine::Layers::NameToLayer("Element")));
+    auto* pen = line().follow.get();
+    pen->transform().SetPosition({0, 3, 0});
+    pen->SetActive(true);
+    auto hits = engine::Physics2D::OverlapCircleAll({0, 3}, 0.04f,
+                                                    engine::Layers::GetMask({"Car", "Element", "Circle"}));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(&hits[0]->gameObject(), pen);
+    // Only "Default" answers the touch: the drawable surface, not the ground lying on it.
+    auto under = engine::Physics2D::Raycast({-2.0f, -1.2f}, {0, 0}, 15, engine::Layers::GetMask({"Default"}));
+    ASSERT_TRUE(under);
+    EXPECT_EQ(under.collider->gameObject().name(), "Surface");
+}
+
+TEST_F(GameSceneTest, AfterAValidReleaseTouchesDoNothingUntilTheLevelIsRebuilt) {
+    SaveLevel(1);
+    LoadGameScene();
+    auto* block = engine::Resources::Instantiate("models/props/BlockDraw", &gm().currentLevel->transform());
+    RunFrames(2);
+    auto* box = block->GetComponent<engine::BoxCollider2D>();
+    EXPECT_FALSE(box->isTrigger());  // solid while the player draws
+    ReplayStroke({{-0.5f, 3.5f}, {0.5f, 3.5f}}, engine::Time::unscaledTime() + 0.1);
+    ASSERT_TRUE(RunUntil([&] { return !line().canDrawLine; }, 3.0));
+    EXPECT_TRUE(box->isTrigger());  // nothing collides with it once the line is released
+    size_t n = line().points.size();
+    ReplayStroke({{-1.5f, 2.5f}, {1.5f, 2.5f}}, engine::Time::unscaledTime() + 0.1);
+    RunSeconds(2.0);
+    EXPECT_EQ(line().points.size(), n);
+    EXPECT_FALSE(line().follow->activeSelf());
+    gm().RestartGame();
+    EXPECT_TRUE(line().canDrawLine);
+    EXPECT_TRUE(line().points.empty());
+    EXPECT_EQ(line().transform().position(), engine::Vec3(0, 0, 0));
+    EXPECT_EQ(line().GetComponent<engine::Rigidbody2D>()->bodyType(), engine::RigidbodyType2D::Kinematic);
+    EXPECT_FALSE(line().edgeCollider->enabled());
+    EXPECT_EQ(line().lineRenderer->positionCount(), 0);
+}
+
+TEST_F(GameSceneTest, ChangingTheCarPlacesTheNewOneAtTheMapsStartWithItsAddOn) {
+    SaveLevel(1);
+    LoadGameScene();
+    engine::Ref<engine::Object> old = gm().currentCar;
+    UserData::Instance().data.currentGas = 1;
+    gm().ChangeCurrentCar();
+    EXPECT_FALSE(old->activeSelf());
+    ASSERT_TRUE(gm().currentCar);
+    EXPECT_EQ(gm().currentCar->transform().parent(), gm().currentLevel->transform().GetChild(1));
+    ASSERT_TRUE(gm().currentGas);
+    EXPECT_EQ(gm().currentGas->transform().parent(), gm().currentCar->transform().GetChild(2));
+    RunFrames(1);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(engine::FindObjectsOfType<CarController>().size(), 1u);
+}
+
 TEST(CameraControllerTest, VisibleWidthIsFixedOnEveryScreen) {
     struct Case {
         float w, h, width;
@@ -218,7 +282,8 @@ TEST_F(GameSceneTest, APressOverTheOpenSettingsPanelDrawsNothingAndItsCloseButto
     double t = engine::Time::unscaledTime() + 0.1;
     auto path = TempDir() / "close.jsonl";
     testsupport::WriteFile(path, "{\"t\":" + std::to_string(t) + ",\"type\":\"down\",\"x\":900,\"y\":650}\n" +
-                                     "{\"t\":" + std::to_string(t + 0.05) + ",\"type\":\"up\",\"x\":900,\"y\":650}\n");
+                                     "{\"t\":" + std::to_string(t + 0.05) +
+                                     ",\"type\":\"up\",\"x\":900,\"y\":650}\n");
     ASSERT_TRUE(engine::Input::LoadReplay(path.string()));
     RunSeconds(0.6);
     EXPECT_EQ(PlayCount("ButtonUI"), 1);
