@@ -267,6 +267,20 @@ def ground(name, x0, x1, top, depth=1.0):
         box((x1 - x0, depth), friction=0.8), sprite("sprites/props/GroundTile", 2, (x1 - x0, depth))])
 
 
+def block(name, x0, x1, bottom, top):
+    return obj(name, ((x0 + x1) / 2, (bottom + top) / 2), "Element", [
+        box((x1 - x0, top - bottom), friction=0.8), sprite("sprites/props/Stone", 2, (x1 - x0, top - bottom))])
+
+
+def ramp(name, x0, x1, bottom, top, down):
+    # A static wedge from the ground up to `top` (rising to the right, or falling with `down`).
+    w, h = x1 - x0, top - bottom
+    pts = [[-w / 2, -h / 2], [w / 2, -h / 2], [-w / 2, h / 2] if down else [w / 2, h / 2]]
+    return obj(name, ((x0 + x1) / 2, (bottom + top) / 2), "Element", [
+        {"type": "PolygonCollider2D", "points": [[r(a), r(b)] for a, b in pts], "friction": 0.9},
+        dict(sprite("sprites/props/Ramp", 2, (w, h)), flipX=down)])
+
+
 def surface():
     # The drawable surface: the whole view, on "Default". A trigger, so nothing bumps into it.
     return obj("Surface", (0, 0), "Default", [box((7.0, 12.0), trigger=True),
@@ -296,23 +310,30 @@ MAPS.append(level(0, -2.2, -1.0, ["Flag"], [
     nested("Flag", "models/props/Flag", (2.2, -1.0)),
 ]))
 
-# 1: a wall to climb with a drawn ramp, and a saw beyond it.
+# 1: a wall to climb with a drawn ramp (a slope leads down behind it), and a saw above the way.
 MAPS.append(level(1, -2.2, -1.0, ["Flag"], [
     ground("Ground", -4.0, 90.0, -1.0),
-    obj("Wall", (0.0, -0.75), "Element", [box((0.3, 0.5))]),
+    block("Wall", -0.15, 0.15, -1.0, -0.6),
+    ramp("RampDown", 0.15, 1.25, -1.0, -0.6, True),
     nested("Saw", "models/props/Saw", (1.4, 0.4)),
     nested("BlockDraw", "models/props/BlockDraw", (0.0, 0.6)),
     nested("Flag", "models/props/Flag", (2.2, -1.0)),
 ]))
 
-# 2: an automatic cannon, a plate-driven cannon and a bystander past the flag.
-MAPS.append(level(2, -2.2, -1.0, ["Flag"], [
+# 2: a bystander in a pit between two blocks reached by ramps: bridge the pit over the bystander's head. A plate
+# on the far block drives one cannon, the other fires when the line is released; both shoot straight up, far
+# behind the car.
+MAPS.append(level(2, -2.4, -1.0, ["Flag"], [
     ground("Ground", -4.0, 90.0, -1.0),
-    nested("CannonAuto", "models/props/Cannon", (-2.8, 2.0), {"Cannon": {"isAuto": True}}),
-    nested("Plate", "models/props/Plate", (-0.8, -1.0)),
-    nested("CannonPlate", "models/props/Cannon", (0.4, 2.5), {"Cannon": {"triggerTarget": "Plate"}}),
-    nested("Flag", "models/props/Flag", (1.6, -1.0)),
-    nested("Person", "models/props/Person", (4.5, -1.0)),
+    ramp("RampUp", -1.9, -0.8, -1.0, -0.55, False),
+    block("BlockLeft", -0.8, -0.4, -1.0, -0.55),
+    nested("Person", "models/props/Person", (0.2, -1.0)),
+    block("BlockRight", 0.8, 1.2, -1.0, -0.55),
+    nested("Plate", "models/props/Plate", (1.0, -0.55)),
+    ramp("RampDown", 1.2, 2.3, -1.0, -0.55, True),
+    nested("CannonAuto", "models/props/Cannon", (-3.3, 3.0), {"Cannon": {"isAuto": True}}),
+    nested("CannonPlate", "models/props/Cannon", (-3.7, 3.0), {"Cannon": {"triggerTarget": "Plate"}}),
+    nested("Flag", "models/props/Flag", (2.7, -1.0)),
 ]))
 
 # 3: a pressure plate that drives an elevator and a two-way platform; two flags, a coin.

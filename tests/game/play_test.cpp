@@ -192,17 +192,20 @@ TEST_F(GameSceneTest, ABotInADeathZoneDoesNotEndTheAttemptAndBothFlagsWin) {
     EXPECT_EQ(failShows(), 0);
 }
 
-TEST_F(GameSceneTest, ABystanderHitEndsTheAttempt07SecondsLaterAndCancelsThePendingWin) {
-    SaveLevel(3);  // map 2: cannons, a plate, a flag, and a bystander past it
+TEST_F(GameSceneTest, ABystanderHitByThePlayersCarStopsItAndEndsTheAttempt07SecondsLater) {
+    SaveLevel(3);  // map 2: a bystander in a pit between two blocks
     LoadGameScene();
     auto* person = Find<Person>("Person");
     ASSERT_NE(person, nullptr);
-    ReplayStroke(kSkyStroke, 0.3);
-    ASSERT_TRUE(RunUntil([&] { return person->isEnter; }, 10.0)) << "the car never reached the bystander";
+    // A stroke that lands far right, out of the car's way to the pit: the car drops onto the bystander.
+    ReplayStroke({{2.55f, 3.5f}, {2.95f, 3.5f}}, 0.3);
+    ASSERT_TRUE(RunUntil([&] { return person->isEnter; }, 10.0)) << "nothing reached the bystander";
     double hit = engine::Time::time();
-    EXPECT_TRUE(gm().isSccuess);  // the flag was passed before: the win is pending
-    EXPECT_EQ(car().leftWheel->motor().motorSpeed, 0.0f);
+    EXPECT_EQ(car().leftWheel->motor().motorSpeed, 0.0f);  // the car that hit it stops its motor
+    EXPECT_GT(car().leftWheel->motor().maxMotorTorque, 0.0f);
     EXPECT_FALSE(person->_boxCollider->enabled());
+    EXPECT_EQ(person->transform().eulerAngles().y, 0.0f);  // hit from the left: not turned
+    EXPECT_EQ(failShows(), 0);
     ASSERT_TRUE(RunUntil([&] { return failShows() > 0; }, 2.0));
     EXPECT_NEAR(engine::Time::time() - hit, 0.7, 0.03);
     RunSeconds(3);
@@ -217,7 +220,7 @@ TEST_F(GameSceneTest, CannonsFireOnceAutomaticAtReleaseAndThePlateDrivenOneOnIts
     auto* plateCannon = Find<Cannon>("CannonPlate");
     auto* plate = Find<Trigger>("Plate");
     ASSERT_TRUE(autoCannon && plateCannon && plate);
-    ReplayStroke(kSkyStroke, 0.3);
+    ReplayStroke({{-0.7f, -0.48f}, {1.1f, -0.48f}}, 0.3);  // the bridge over the pit, to the plate
     ASSERT_TRUE(RunUntil([&] { return gm().iscountdown; }, 3.0));
     RunFrames(1);
     EXPECT_EQ(autoCannon->shots, 1);
@@ -227,6 +230,8 @@ TEST_F(GameSceneTest, CannonsFireOnceAutomaticAtReleaseAndThePlateDrivenOneOnIts
     EXPECT_EQ(plateCannon->shots, 1);
     EXPECT_TRUE(plateCannon->isShoot);
     EXPECT_TRUE(plateCannon->ball->GetComponent<engine::Rigidbody2D>()->simulated());
+    RunSeconds(1.5);                                // the car has driven on
+    line().transform().SetPosition({30.0f, 0, 0});  // the bridge's end leaves the plate too
     ASSERT_TRUE(RunUntil([&] { return !plate->isTrigger; }, 5.0));
     // Pressed again: a box dropped on the plate.
     auto* box = engine::Object::Create("Box");
