@@ -331,8 +331,8 @@ MAPS.append(level(2, -2.4, -1.0, ["Flag"], [
     block("BlockRight", 0.8, 1.2, -1.0, -0.55),
     nested("Plate", "models/props/Plate", (1.0, -0.55)),
     ramp("RampDown", 1.2, 2.3, -1.0, -0.55, True),
-    nested("CannonAuto", "models/props/Cannon", (-3.3, 3.0), {"Cannon": {"isAuto": True}}),
-    nested("CannonPlate", "models/props/Cannon", (-3.7, 3.0), {"Cannon": {"triggerTarget": "Plate"}}),
+    nested("CannonAuto", "models/props/Cannon", (-2.7, 3.0), {"Cannon": {"isAuto": True}}),
+    nested("CannonPlate", "models/props/Cannon", (-2.2, 3.0), {"Cannon": {"triggerTarget": "Plate"}}),
     nested("Flag", "models/props/Flag", (2.7, -1.0)),
 ]))
 
