@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/object/Object.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -73,6 +74,10 @@ bool StartAttempt(int map) {
     UserData::ResetForTests();
     UserData::Instance().data.currentLevel = map + 1;
     engine::SceneManager::SetBuildList({"scenes/Loading", "scenes/GameScene"});
+    // A long session has decoded every picture once: build each template once so the attempt pays no first
+    // decode (the engine reset above emptied the store's cache).
+    for (int m = 0; m < MapCount(); ++m)
+        engine::DestroyImmediate(engine::Resources::Instantiate("models/maps/" + std::to_string(m)));
     engine::Input::LoadReplay(std::string(PENROAD_BENCH_FIXTURES) + "/sky_stroke.jsonl");
     engine::SceneManager::LoadScene(1);
     for (int i = 0; i < 90 * 5; ++i) {
@@ -83,23 +88,37 @@ bool StartAttempt(int map) {
     return false;
 }
 
+// Sums Box2D's own timing of every step the engine makes (it runs right after the physics system).
+class StepClock final : public engine::System {
+public:
+    void OnFixedStep(float) override {
+        seconds += engine::PhysicsSystem::Get().world().GetProfile().step * 1e-3;
+    }
+    double seconds = 0;
+};
+
 void BM_Attempt(benchmark::State& state) {
     int map = static_cast<int>(state.range(0));
-    double game = 0, box2d = 0;
+    double game = 0, box2d = 0, inside = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!StartAttempt(map)) {
             state.SkipWithError("the stroke was not released");
             break;
         }
+        StepClock clock;
+        engine::Engine::AddSystem(&clock);
         state.ResumeTiming();
         double t0 = CpuSeconds();
         double end = engine::Time::timeAsDouble() + kAttempt;
         while (engine::Time::timeAsDouble() < end)
             engine::Engine::Frame(kFrame);
         game += CpuSeconds() - t0;
+        engine::Engine::RemoveSystem(&clock);
+        inside += clock.seconds;
 
-        // The same world from the same moment, stepped by Box2D alone at the engine's fixed step.
+        // The same world from the same moment, stepped by Box2D alone at the engine's fixed step (no game
+        // logic: bodies the game would move, free or destroy stay as they are).
         state.PauseTiming();
         StartAttempt(map);
         b2World& world = engine::PhysicsSystem::Get().world();
@@ -113,8 +132,9 @@ void BM_Attempt(benchmark::State& state) {
     double n = static_cast<double>(state.iterations());
     state.counters["x_realtime"] = kAttempt * n / game;
     state.counters["sim_fps"] = kAttempt * 90 * n / game;
-    state.counters["box2d_x_realtime"] = kAttempt * n / box2d;
-    state.counters["game_over_box2d"] = game / box2d;
+    // The frame's whole cost over the Box2D steps inside it: what the engine and the game add to physics.
+    state.counters["game_over_box2d"] = game / inside;
+    state.counters["box2d_alone_x_realtime"] = kAttempt * n / box2d;
     engine::Engine::ResetForTests();
 }
 

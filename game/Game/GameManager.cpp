@@ -38,16 +38,22 @@ std::string GameManager::MapPathFor(int level) {
     int64_t n = ((static_cast<int64_t>(level) - 1) % kMapCount + kMapCount) % kMapCount;
     std::string path = "models/maps/" + std::to_string(n);
     if (engine::Resources::TemplateExists(path)) return path;
-    for (int m = kMapCount - 1; m >= 0; --m) {
-        std::string other = "models/maps/" + std::to_string(m);
-        if (engine::Resources::TemplateExists(other)) {
-            engine::Log::Warning("GameManager: no map " + std::to_string(n) + " yet; playing map " +
-                                 std::to_string(m));
-            return other;
-        }
+    // The highest map that exists, looked up once per resource store.
+    static std::string root;
+    static int highest = -1;
+    if (root != engine::Resources::Root()) {
+        root = engine::Resources::Root();
+        highest = -1;
+        for (int m = kMapCount - 1; m >= 0 && highest < 0; --m)
+            if (engine::Resources::TemplateExists("models/maps/" + std::to_string(m))) highest = m;
     }
-    engine::Log::Error("GameManager: no map template under models/maps/");
-    return "";
+    if (highest < 0) {
+        engine::Log::Error("GameManager: no map template under models/maps/");
+        return "";
+    }
+    engine::Log::Warning("GameManager: no map " + std::to_string(n) + " yet; playing map " +
+                         std::to_string(highest));
+    return "models/maps/" + std::to_string(highest);
 }
 
 void GameManager::Start() {
@@ -56,6 +62,8 @@ void GameManager::Start() {
     ec->AddEventListener("GameOver", engine::Bind(this, &GameManager::GameOver));
     ec->AddEventListener("GameStart", engine::Bind(this, &GameManager::StartCountdown));
     BuildLevel();
+    // Decode the explosion's pictures now rather than in the frame of the first crash.
+    if (engine::Object* bomb = engine::Resources::Instantiate("Bomb")) engine::DestroyImmediate(bomb);
     tryNum += 1;
     Track([](IGameServices& s) { s.TrackGameLevelStart(LevelText()); },
           "[VEXA Analytics] TrackGameLevelStart 初次进入失败: ");
