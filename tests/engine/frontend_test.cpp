@@ -8,6 +8,7 @@
 #include "engine/app/Frontend.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/object/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
@@ -70,6 +71,10 @@ TEST_F(FrontendTest, WindowPumpsFirstFollowsResizeDrawsEveryFrameAndClosesTheRun
     ASSERT_EQ(RenderDevice::Mode(), RenderMode::Window);
     EXPECT_EQ(Application::screenWidth(), 300);
     EXPECT_EQ(Application::screenHeight(), 200);
+    EXPECT_EQ(Time::targetFrameRate(), Frontend::kWindowFrameRate);
+    if (std::string(SDL_getenv("SDL_AUDIODRIVER")) == "dummy") {
+        EXPECT_FALSE(Audio::IsSilent());  // a window run has real sound output
+    }
     Probe probe;
     Engine::AddSystem(&probe);
 
