@@ -5,8 +5,11 @@
 
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
+#include "engine/app/Frontend.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/resources/Resources.h"
+#include "engine/serialize/Registry.h"
 #include "platform/PlatformSystem.h"
 
 namespace {
@@ -80,12 +83,22 @@ int main(int argc, char** argv) {
     engine::EngineConfig config;
     config.headless = options.headless;
     engine::Engine::Init(config);
+    // First of all systems: the frame's event pump runs before anything that reads input.
+    engine::FrontendOptions frontend;
+    frontend.headless = options.headless;
+    frontend.screenshotFile = options.screenshotFile;
+    if (!engine::StartFrontend(frontend)) {
+        engine::Engine::Shutdown();
+        return 1;
+    }
+    engine::RegisterRenderComponents(engine::Registry::Get());
     platform::PlatformSystem::Install(options.platformFile, options.platformTrace, options.headless);
     engine::Log::Info("Pen Road starting");
     // Without a window there is no one to close the game: a headless run needs its length.
     double seconds = options.seconds;
     if (options.headless && seconds < 0) seconds = 10;
     engine::Engine::Run(seconds);
+    engine::StopFrontend();
     engine::Engine::Shutdown();
     return 0;
 }
