@@ -7,9 +7,14 @@
 #include "engine/app/Application.h"
 #include "engine/app/Frontend.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/serialize/Registry.h"
+#include "engine/ui/Draw.h"
+#include "engine/ui/Ui.h"
 #include "platform/PlatformSystem.h"
 
 namespace {
@@ -91,7 +96,17 @@ int main(int argc, char** argv) {
         engine::Engine::Shutdown();
         return 1;
     }
-    engine::RegisterRenderComponents(engine::Registry::Get());
+    engine::Input::Install();
+    engine::Input::SetScreenSize(engine::Application::screenWidth(), engine::Application::screenHeight());
+    if (!options.inputFile.empty() && !engine::Input::LoadReplay(options.inputFile)) {
+        engine::Log::Error("cannot replay input from " + options.inputFile);
+    }
+    engine::RenderSystem::AddOverlay(100, [] { engine::ui::DrawCanvases(); });
+
+    auto& registry = engine::Registry::Get();
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterRenderComponents(registry);
+    engine::RegisterUiComponents(registry);
     platform::PlatformSystem::Install(options.platformFile, options.platformTrace, options.headless);
     engine::Log::Info("Pen Road starting");
     // Without a window there is no one to close the game: a headless run needs its length.
