@@ -5,6 +5,8 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/serialize/Registry.h"
+#include "sdk/SdkComponents.h"
 
 namespace {
 
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
     engine::EngineConfig config;
     config.headless = options.headless;
     engine::Engine::Init(config);
+    SDPackage::RegisterComponents(engine::Registry::Get());
     engine::Log::Info("Pen Road starting");
     // Without a window there is no one to close the game: a headless run needs its length.
     double seconds = options.seconds;
