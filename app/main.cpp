@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/serialize/Registry.h"
 #include "sdk/SdkComponents.h"
 
@@ -65,6 +67,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options.logFile.empty()) engine::Log::SetFile(options.logFile);
+    engine::AppConfig app;
+    app.dataDir = options.dataDir;
+    if (options.screenW > 0) {
+        app.screenWidth = options.screenW;
+        app.screenHeight = options.screenH;
+    } else if (!options.headless) {
+        app.screenWidth = 540;
+        app.screenHeight = 960;
+    }
+    engine::Application::Configure(app);
+    engine::Resources::SetRoot(engine::Application::assetsPath());
     engine::EngineConfig config;
     config.headless = options.headless;
     engine::Engine::Init(config);

@@ -14,6 +14,7 @@
 #include "engine/routine/Scheduler.h"
 #include "engine/routine/Task.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
 #include "engine/startup/StartupHooks.h"
 
 namespace engine {
@@ -147,6 +148,7 @@ void Engine::Shutdown() {
     auto& s = S();
     if (!s.initialised) return;
     World::Get().BroadcastQuit();
+    Settings::SaveIfDirty();
     World::Get().Clear();
     Scheduler::Reset();
     EachSystem([](System& sys) { sys.OnShutdown(); });

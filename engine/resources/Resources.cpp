@@ -140,6 +140,10 @@ Resources::CacheMap& Resources::Cache() {
     return cache;
 }
 
+void Resources::ReportBroken(const std::string& path, const std::string& error) {
+    Log::Error("Resources: settings asset '" + path + "' cannot be read: " + error);
+}
+
 void Resources::ReportMissing(const std::string& path) {
     Log::Warning("Resources: no resource at '" + path + "'");
 }

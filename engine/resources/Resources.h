@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/json/Json.h"
 #include "engine/json/JsonTypes.h"
 #include "engine/routine/Task.h"
 
@@ -60,6 +61,26 @@ public:
     }
     static std::shared_ptr<TextAsset> LoadText(const std::string& path) { return Load<TextAsset>(path); }
 
+    // A settings asset: assets/<path>.json read into a record type (declared with ENGINE_JSON_RECORD), shared
+    // per path. Missing or unreadable: nullptr and an error naming the file and what is wrong.
+    template <class T>
+    static std::shared_ptr<T> LoadSettings(const std::string& path) {
+        auto key = std::make_pair(std::type_index(typeid(T)), path);
+        auto& cache = Cache();
+        if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<T>(it->second);
+        auto text = Load<TextAsset>(path);
+        if (!text) return nullptr;
+        std::string error;
+        auto value = Map<T>(text->text, &error);
+        if (!value) {
+            ReportBroken(path, error);
+            return nullptr;
+        }
+        auto asset = std::make_shared<T>(std::move(*value));
+        cache[key] = asset;
+        return asset;
+    }
+
     // A new object built from the template at `path` (assets/<path>.json), in the active scene or under
     // `parent` keeping its local values. nullptr if missing or broken (logged with file, object and field).
     static Object* Instantiate(const std::string& path, Transform* parent = nullptr);
@@ -79,6 +100,7 @@ private:
     using CacheMap = std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>;
     static CacheMap& Cache();
     static void ReportMissing(const std::string& path);
+    static void ReportBroken(const std::string& path, const std::string& error);
 };
 
 }  // namespace engine

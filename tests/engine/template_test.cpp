@@ -140,6 +140,25 @@ TEST_F(TemplateTest, TextAssetsAreSharedAndScenesLoadFromTheBuildList) {
     EXPECT_EQ(h->target->gameObject().name(), "Lens");
 }
 
+struct Tuning {
+    int coolDown = 30;
+    std::string mode = "strict";
+    ENGINE_JSON_RECORD(Tuning, coolDown, mode)
+};
+
+TEST_F(TemplateTest, SettingsAssetsMapIntoRecordsAndBrokenOnesAreReported) {
+    testsupport::WriteFile(TempDir() / "Config/Tuning.json", R"({"coolDown": 45})");
+    testsupport::WriteFile(TempDir() / "Config/Broken.json", R"({"coolDown": "soon"})");
+    auto t = Resources::LoadSettings<Tuning>("Config/Tuning");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->coolDown, 45);
+    EXPECT_EQ(t->mode, "strict");  // missing keys keep their defaults
+    EXPECT_EQ(t, Resources::LoadSettings<Tuning>("Config/Tuning"));
+    LogCapture log;
+    EXPECT_EQ(Resources::LoadSettings<Tuning>("Config/Broken"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "settings asset 'Config/Broken' cannot be read"), 1);
+}
+
 class Listener {
 public:
     int calls = 0;

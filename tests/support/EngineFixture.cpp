@@ -3,7 +3,9 @@
 #include <fstream>
 #include <random>
 
+#include "engine/app/Application.h"
 #include "engine/resources/Resources.h"
+#include "engine/settings/Settings.h"
 
 namespace testsupport {
 
@@ -13,6 +15,8 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     engine::Engine::ResetForTests();
+    engine::Settings::ResetForTests();
+    engine::Application::ResetForTests();
     engine::Resources::SetRoot(PENROAD_ASSETS_DIR);
     if (!temp_.empty()) {
         std::error_code ec;
