@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/json/JsonTypes.h"
-#include "engine/resources/Resources.h"
+#include "engine/json/Json.h"
 
 namespace SDPackage {
 
@@ -45,17 +44,22 @@ public:
     bool noRewardAd = false;
     bool topBanner = false;
 
-    // Fields the JSON names override the defaults. A field of the wrong type is logged and keeps its default;
-    // an unknown key is logged as a warning. Throws std::runtime_error when `json` is not an object.
-    static AdsInfoSetting FromJson(const engine::Json& json, const std::string& source);
+    // Keys the asset leaves out keep the defaults above.
+    ENGINE_JSON_RECORD(AdsInfoSetting, overseasAppId, overseasSystemId, overseasChannelId, overseasBannerId,
+                       overseasInterstitialId, overseasRewardId, overseasAppOpenId, bannerId, interstitialId,
+                       rewardId, appOpenId, maxBannerId, maxInterstitialId, maxRewardId, maxAppOpenId,
+                       interstitialAdsCd, forceAdsCd, freshmanInterAdsCd, bannerShowCd,
+                       needAppOpenAdsProtection, appOpenAdsProtectionCd, appOpenAdsStartLevel,
+                       interstitialAdsStartLevel, interstitialAdsSecondLevel, bannerAdsStartLevel,
+                       preinstalled, preinstalledSp, adsStartModel, noRewardAd, topBanner)
 };
 
 class AdsInfoBase {
 public:
     static constexpr const char* kResourcePath = "AdsSetting";
 
-    // The shared settings, loaded on first use; never null. A missing or broken asset is logged once and
-    // the defaults are used for the rest of the run.
+    // The shared settings, loaded on first use; never null. A missing or broken asset (a value of the wrong
+    // type anywhere) is logged once and the defaults are used for the rest of the run.
     static std::shared_ptr<AdsInfoSetting> Setting();
     static void SetSetting(std::shared_ptr<AdsInfoSetting> setting);
     // Loads the asset now.
@@ -71,11 +75,3 @@ private:
 float ProtectionProgress(float elapsedSeconds, float durationSeconds);
 
 }  // namespace SDPackage
-
-template <>
-struct engine::AssetTraits<SDPackage::AdsInfoSetting> {
-    static const std::vector<std::string>& Extensions();
-    // Throws std::runtime_error (file named) when the file cannot be read or is not a JSON object.
-    static std::shared_ptr<SDPackage::AdsInfoSetting> LoadFile(const std::string& file,
-                                                               const std::string& resourcePath);
-};

@@ -1,6 +1,6 @@
 #pragma once
 // The pacing rules' keys in the settings store ("GameTime", "AdCurrentLevel") and the app facts the ad layer
-// reads. The one place that knows where they are kept. Main thread only.
+// reads, in the engine's settings store and application facts. Main thread only.
 #include <string>
 
 namespace SDPackage {
@@ -12,16 +12,15 @@ public:
 
     // Stored play time in seconds; 0 when absent, negative or not a number.
     static float LoadGameTime();
+    // Stored and written to disk at once.
     static void SaveGameTime(float seconds);
     // Stored level; 0 when absent.
     static int LoadCurrentLevel();
+    // Stored and written to disk at once.
     static void SaveCurrentLevel(int level);
 
     // The app's package identifier, given to the partner tracker.
     static std::string AppIdentifier();
-
-    static bool HasKey(const std::string& key);
-    static void ResetForTests();
 };
 
 }  // namespace SDPackage

@@ -2,8 +2,10 @@
 // A fresh engine and fresh ad-layer statics per test.
 #include <memory>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/object/Object.h"
+#include "engine/settings/Settings.h"
 #include "sdk/Ads/AdsInfoSetting.h"
 #include "sdk/Ads/AdsLogic.h"
 #include "sdk/Ads/AdsManager.h"
@@ -21,7 +23,6 @@ inline void ResetAdLayer() {
     SDPackage::AdsLogic::ResetForTests();
     SDPackage::ThreadedCallback::ResetForTests();
     SDPackage::AdsInfoBase::ResetForTests();
-    SDPackage::AdsStore::ResetForTests();
     SDPackage::ForceInterstitialHelper::ResetForTests();
     SDPackage::TestAdsView::SetCurrent(nullptr);
     SDPackage::RemoteConfigSource::SetCurrent(nullptr);
@@ -35,6 +36,11 @@ class SdkTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // The settings store lives in this test's own data folder.
+        engine::AppConfig app;
+        app.dataDir = (TempDir() / "data").string();
+        engine::Application::Configure(app);
+        engine::Settings::ResetForTests();
         ResetAdLayer();
         remote = std::make_shared<SDPackage::LocalRemoteConfig>();
         SDPackage::RemoteConfigSource::SetCurrent(remote);
@@ -78,6 +84,7 @@ protected:
     void Restart() {
         SDPackage::TestAdsView::SetCurrent(nullptr);
         engine::Engine::ResetForTests();
+        engine::Settings::DeleteAll();
         ResetAdLayer();
         remote = std::make_shared<SDPackage::LocalRemoteConfig>();
         SDPackage::RemoteConfigSource::SetCurrent(remote);

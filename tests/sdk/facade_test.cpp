@@ -10,6 +10,7 @@
 #include "engine/object/Object.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
 #include "sdk/OverSeasAd/GlobalProperties.h"
 
 using namespace SDPackage;
@@ -154,7 +155,7 @@ TEST_F(AbDecisionTest, OpenAdsPatternDecidesWhatAResumeDoes) {
         EXPECT_EQ(view.fullScreen(), Placeholder::None);
         engine::Engine::SetPaused(false);
         EXPECT_EQ(CountExact(log, std::string("remotConfigState : ") + (c.pattern ? c.pattern : "1")), 2);
-        EXPECT_EQ(AdsStore::HasKey("GameTime"), c.resumeActs);
+        EXPECT_EQ(engine::Settings::HasKey("GameTime"), c.resumeActs);
         EXPECT_EQ(AdsLogic::AppOpenStopped(), !c.resumeActs);
         EXPECT_EQ(view.fullScreen(), c.resumeActs ? Placeholder::AppOpen : Placeholder::None);
         if (c.resumeActs) {

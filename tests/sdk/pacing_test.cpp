@@ -6,6 +6,7 @@
 
 #include "SdkFixture.h"
 #include "engine/core/Log.h"
+#include "engine/settings/Settings.h"
 
 using namespace SDPackage;
 using engine::LogCapture;
@@ -43,7 +44,7 @@ TEST_F(PacingTest, PreinstallLevelGatesAreStrictAndClosedWithoutAStoredLevel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.storedLevel));
-        AdsStore::ResetForTests();
+        engine::Settings::DeleteAll();
         if (c.storedLevel >= 0) AdsStore::SaveCurrentLevel(c.storedLevel);
         UseSetting(s);
         EXPECT_EQ(AdsLogic::PreinstallInterstitialLogic(), c.inter);
@@ -51,7 +52,7 @@ TEST_F(PacingTest, PreinstallLevelGatesAreStrictAndClosedWithoutAStoredLevel) {
         EXPECT_EQ(AdsLogic::PreinstallAppOpenLogic(), c.appOpen);
     }
     // A closed gate refuses the interstitial whatever the timer says, and the timer keeps counting.
-    AdsStore::ResetForTests();
+    engine::Settings::DeleteAll();
     UseSetting(s);
     AdsLogic::NormalBannerCondition(true);
     AdsLogic::OnUpdate(100.0f);
@@ -88,7 +89,7 @@ TEST_F(PacingTest, PreinstallTimeGatesCountStoredPlusCurrentMinutes) {
 
     AdsInfoSetting plain;  // not preinstalled: always open
     plain.adsStartModel = true;
-    AdsStore::ResetForTests();
+    engine::Settings::DeleteAll();
     UseSetting(plain);
     EXPECT_TRUE(AdsLogic::PreinstallInterstitialLogic());
     EXPECT_TRUE(AdsLogic::PreinstallBannerLogic());
@@ -224,16 +225,25 @@ TEST_F(PacingTest, RewardIsQueuedOnceClearedAndRestartsBothTimers) {
     }
 }
 
-TEST_F(PacingTest, PlayClockAndLevelComeFromTheStoreAndGoBackOnSave) {
+TEST_F(PacingTest, PlayClockAndLevelComeFromTheStoreAndSurviveARestart) {
     AdsStore::SaveGameTime(42.5f);
     AdsStore::SaveCurrentLevel(9);
+    engine::Settings::ResetForTests();  // as a new process: read back from the file
     UseSetting();
     EXPECT_FLOAT_EQ(AdsLogic::GameTime(), 42.5f);
     EXPECT_EQ(AdsLogic::CurrentLevel(), 9);
     AdsLogic::OnUpdate(7.5f);
     EXPECT_FLOAT_EQ(AdsStore::LoadGameTime(), 42.5f);  // only saved when asked
     AdsLogic::GameTimeSaver();
-    EXPECT_FLOAT_EQ(AdsStore::LoadGameTime(), 50.0f);
+    engine::Settings::ResetForTests();
+    EXPECT_FLOAT_EQ(engine::Settings::GetFloat("GameTime"), 50.0f);
+
+    // Values that cannot be play time or a level read as none.
+    engine::Settings::SetFloat("GameTime", -30.0f);
+    engine::Settings::SetString("AdCurrentLevel", "seven");
+    AdsLogic::OnInit(AdsInfoBase::Setting());
+    EXPECT_EQ(AdsLogic::GameTime(), 0.0f);
+    EXPECT_EQ(AdsLogic::CurrentLevel(), 0);
 }
 
 TEST(RewardTypeNames, NamesAreThePlacementsAndUnknownValuesTheirNumbers) {

@@ -52,10 +52,9 @@ TEST_F(AdsSettingTest, ShippedAssetHoldsTheDefaultsAndIsOneSharedObject) {
     EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0);  // every field of the file is known
 }
 
-TEST_F(AdsSettingTest, AssetValuesOverrideDefaultsAndBadFieldsKeepTheirDefaults) {
+TEST_F(AdsSettingTest, AssetValuesOverrideTheDefaultsTheyName) {
     UseAssetText(R"({"interstitialAdsCd": 45, "preinstalled": true, "appOpenAdsProtectionCd": 2,
-                     "rewardId": "unit-r", "forceAdsCd": "sixty", "bannerShowCd": 1e3,
-                     "freshmanInterAdsCd": 99999999999, "interstitialAdsStartLevel": 7, "colour": "red"})");
+                     "rewardId": "unit-r", "interstitialAdsStartLevel": 7})");
     LogCapture log;
     auto s = AdsInfoBase::Setting();
     EXPECT_EQ(s->interstitialAdsCd, 45);
@@ -64,23 +63,26 @@ TEST_F(AdsSettingTest, AssetValuesOverrideDefaultsAndBadFieldsKeepTheirDefaults)
     EXPECT_EQ(s->rewardId, "unit-r");
     EXPECT_EQ(s->interstitialAdsStartLevel, 7);
     EXPECT_EQ(s->forceAdsCd, 60);
-    EXPECT_EQ(s->bannerShowCd, 60);
-    EXPECT_EQ(s->freshmanInterAdsCd, 90);
-    EXPECT_EQ(log.Count(LogLevel::Error, "'forceAdsCd'"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error, "'bannerShowCd'"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error, "'freshmanInterAdsCd'"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "'colour'"), 1);
+    EXPECT_EQ(s->bannerAdsStartLevel, 6);
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
 }
 
 TEST_F(AdsSettingTest, MissingOrBrokenAssetIsLoggedOnceAndTheDefaultsServeTheRun) {
     struct Case {
         const char* name;
         const char* text;  // nullptr: no file
-        const char* expect;
+        const char* cause;
     };
-    for (const auto& c : std::vector<Case>{{"missing", nullptr, "is missing"},
-                                           {"not json", "{\"interstitialAdsCd\": 4", "not valid JSON"},
-                                           {"not an object", "[1, 2]", "expected a JSON object"}}) {
+    for (const auto& c : std::vector<Case>{
+             {"missing", nullptr, "no resource at 'AdsSetting'"},
+             {"not json", "{\"interstitialAdsCd\": 4", "'AdsSetting' cannot be read"},
+             {"not an object", "[1, 2]", "'AdsSetting' cannot be read"},
+             {"text for a number", R"({"preinstalled": true, "forceAdsCd": "sixty"})", "forceAdsCd"},
+             {"fraction for a whole number", R"({"preinstalled": true, "bannerShowCd": 1.5})",
+              "bannerShowCd"},
+             {"too large", R"({"preinstalled": true, "freshmanInterAdsCd": 99999999999})",
+              "freshmanInterAdsCd"},
+             {"number for a switch", R"({"preinstalled": 1})", "preinstalled"}}) {
         SCOPED_TRACE(c.name);
         AdsInfoBase::ResetForTests();
         engine::Resources::SetRoot(TempDir().string());
@@ -89,13 +91,13 @@ TEST_F(AdsSettingTest, MissingOrBrokenAssetIsLoggedOnceAndTheDefaultsServeTheRun
         LogCapture log;
         auto s = AdsInfoBase::Setting();
         ASSERT_NE(s, nullptr);
-        ExpectDefaults(*s);
+        ExpectDefaults(*s);  // one bad value never leaves a half-read asset
         EXPECT_EQ(log.Count(LogLevel::Error, "Error Ads Setting"), 1);
-        EXPECT_EQ(log.Count(LogLevel::Error, c.expect), 1);
+        EXPECT_EQ(log.Count(c.cause), 1);
         // Later readers share the fallback and nothing is logged again.
         s->interstitialAdsCd = 12;
         EXPECT_EQ(AdsInfoBase::Setting()->interstitialAdsCd, 12);
-        EXPECT_EQ(log.Count(LogLevel::Error, ""), 1);
+        EXPECT_EQ(log.Lines().size(), 2u);
     }
 }
 
