@@ -421,3 +421,28 @@ TEST_F(TestBackendTest, WithoutAnOverlayTheTestBackendWarnsAndShowsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class FacadePlatformTest : public sdktest::FacadeTest {};
+
+TEST_F(FacadePlatformTest, SetPlatformWithoutABackendClassKeepsTheBackendAndSettingsReloadShareTheAsset) {
+    AdsManager* ads = Decide("", "");
+    ASSERT_NE(ads, nullptr);
+    IAdsSDK* backend = ads->mainAdsSDK();
+    ads->SetPlatform(AdsPlatform::Admob);  // unchanged: nothing happens
+    EXPECT_EQ(ads->mainAdsSDK(), backend);
+    ads->SetPlatform(AdsPlatform::Max);
+    EXPECT_EQ(ads->platform, AdsPlatform::Max);
+    EXPECT_EQ(ads->mainAdsSDK(), backend);
+    EXPECT_FALSE(ads->IsAbTestModeSpecialOpen());
+
+    auto replaced = std::make_shared<AdsInfoSetting>();
+    replaced->interstitialAdsCd = 7;
+    AdsInfoBase::SetSetting(replaced);
+    EXPECT_NE(ads->adsInfoSetting(), replaced);
+    ads->LoadAdsSetting();
+    EXPECT_EQ(ads->adsInfoSetting(), replaced);
+}
+
+}  // namespace
