@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Scheduler.h"
@@ -31,6 +32,10 @@ struct EngineState {
 EngineState& S() {
     static EngineState* s = new EngineState();
     return *s;
+}
+std::vector<std::function<void()>>& ResetHooks() {
+    static auto* hooks = new std::vector<std::function<void()>>();
+    return *hooks;
 }
 template <class F>
 void EachSystem(F&& f) {
@@ -66,6 +71,11 @@ void Engine::AddSystem(System* system) {
 void Engine::RemoveSystem(System* system) {
     auto& v = S().systems;
     v.erase(std::remove(v.begin(), v.end(), system), v.end());
+}
+
+bool Engine::HasSystem(const System* system) {
+    auto& v = S().systems;
+    return std::find(v.begin(), v.end(), system) != v.end();
 }
 
 void Engine::Frame(float unscaledSeconds) {
@@ -142,6 +152,7 @@ void Engine::SetPaused(bool paused) {
     if (s.paused == paused) return;
     s.paused = paused;
     World::Get().BroadcastPause(paused);
+    EachSystem([paused](System& sys) { sys.OnApplicationPause(paused); });
 }
 
 void Engine::Shutdown() {
@@ -166,6 +177,7 @@ void Engine::ResetForTests() {
     SceneManager::ResetForTests();
     StartupHooks::ResetForTests();
     Resources::ClearCache();
+    Input::ResetForTests();
     auto& s = S();
     s.systems.clear();
     s.quit = false;
@@ -175,6 +187,13 @@ void Engine::ResetForTests() {
     s.config.headless = true;
     MainThread::BindToCurrentThread();
     s.initialised = true;
+    auto hooks = ResetHooks();
+    for (auto& hook : hooks)
+        hook();
+}
+
+void Engine::AddResetHook(std::function<void()> hook) {
+    if (hook) ResetHooks().push_back(std::move(hook));
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@ public:
     virtual void OnLateFrame() {}  // after LateUpdate, before render
     virtual void OnRender() {}
     virtual void OnEndOfFrame() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnShutdown() {}
 };
 
@@ -39,6 +40,8 @@ public:
     // Systems run in the order added. The engine does not own them.
     static void AddSystem(System* system);
     static void RemoveSystem(System* system);
+    // Whether the system is in the frame (a test reset drops every system).
+    static bool HasSystem(const System* system);
 
     // One frame of `unscaledSeconds`.
     static void Frame(float unscaledSeconds);
@@ -56,6 +59,9 @@ public:
     static void Shutdown();
     // Tests: back to a fresh engine (no objects, time 0, no systems).
     static void ResetForTests();
+    // Runs `hook` at the end of every ResetForTests, so a module with process-wide state (such as the tweens)
+    // starts fresh with the engine. Hooks are kept across resets.
+    static void AddResetHook(std::function<void()> hook);
 };
 
 }  // namespace engine
