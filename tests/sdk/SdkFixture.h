@@ -1,6 +1,6 @@
 #pragma once
-// A fresh engine, platform stand-ins and ad-layer statics per test, with the stand-ins' clock driven by the
-// engine's frames as in the app.
+// A fresh engine, platform stand-ins and ad-layer statics per test; the stand-ins run from the engine's
+// frames as in the app.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "engine/object/Object.h"
 #include "engine/settings/Settings.h"
 #include "platform/Platform.h"
+#include "platform/PlatformSystem.h"
 #include "platform/Trace.h"
 #include "sdk/Ads/AdsInfoSetting.h"
 #include "sdk/Ads/AdsLogic.h"
@@ -38,12 +39,6 @@ inline void ResetAdLayer() {
     UIAds::NonActiveBtn.Clear();
 }
 
-// Advances the stand-ins once per frame, at the start of the frame.
-class PlatformPump : public engine::System {
-public:
-    void OnInput() override { platform::Platform::Update(); }
-};
-
 // Number of log lines whose whole text is `text`.
 inline int CountExact(const engine::LogCapture& log, const std::string& text) {
     int n = 0;
@@ -63,7 +58,7 @@ protected:
         engine::Settings::ResetForTests();
         platform::Platform::ResetForTests();
         ResetAdLayer();
-        engine::Engine::AddSystem(&pump_);
+        platform::PlatformSystem::Install("", "", true);
     }
     void TearDown() override {
         SDPackage::TestAdsView::SetCurrent(nullptr);
@@ -79,7 +74,7 @@ protected:
         engine::Settings::DeleteAll();
         platform::Platform::ResetForTests();
         ResetAdLayer();
-        engine::Engine::AddSystem(&pump_);
+        platform::PlatformSystem::Install("", "", true);
         trace.Clear();
     }
     // Settings with the defaults, shared as the asset would be.
@@ -116,9 +111,6 @@ protected:
     }
 
     platform::TraceCapture trace;
-
-private:
-    PlatformPump pump_;
 };
 
 // A switch in the first scene, decided by the analytics stand-in; the test backend draws on `view`.
