@@ -16,6 +16,7 @@
 #include "engine/ui/Draw.h"
 #include "engine/ui/Ui.h"
 #include "platform/PlatformSystem.h"
+#include "sdk/SdkComponents.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     engine::RegisterRenderComponents(registry);
     engine::RegisterUiComponents(registry);
     platform::PlatformSystem::Install(options.platformFile, options.platformTrace, options.headless);
+    SDPackage::RegisterComponents(engine::Registry::Get());
     engine::Log::Info("Pen Road starting");
     // Without a window there is no one to close the game: a headless run needs its length.
     double seconds = options.seconds;
