@@ -11,12 +11,15 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serialize/Registry.h"
+#include "engine/ui/Draw.h"
 #include "engine/ui/Ui.h"
 #include "game/GameComponents.h"
 #include "platform/PlatformSystem.h"
+#include "sdk/SdkComponents.h"
 
 namespace {
 
@@ -110,9 +113,6 @@ int main(int argc, char** argv) {
         engine::Engine::Shutdown();
         return 1;
     }
-    platform::PlatformSystem::Install(options.platformFile, options.platformTrace, options.headless);
-    engine::Log::Info("Pen Road starting");
-    engine::Input::SetScreenSize(engine::Application::screenWidth(), engine::Application::screenHeight());
     // Whichever pumps the window first, the front end's pointer events reach the input system through the
     // same queue as a replay's.
     engine::Input::SetSdlPumping(false);
@@ -120,17 +120,22 @@ int main(int argc, char** argv) {
     engine::Engine::AddSystem(&bridge);
     engine::Input::Install();
     engine::Physics2D::Install();
-    // Component types of every layer, lowest first.
-    engine::RegisterPhysicsComponents(engine::Registry::Get());
-    engine::RegisterRenderComponents(engine::Registry::Get());
-    engine::RegisterUiComponents(engine::Registry::Get());
-    RegisterGameComponents(engine::Registry::Get());
+    engine::Input::SetScreenSize(engine::Application::screenWidth(), engine::Application::screenHeight());
     if (!options.inputFile.empty() && !engine::Input::LoadReplay(options.inputFile)) {
-        engine::Log::Error("cannot read the input replay " + options.inputFile);
-        return 2;
+        engine::Log::Error("cannot replay input from " + options.inputFile);
     }
+    engine::RenderSystem::AddOverlay(100, [] { engine::ui::DrawCanvases(); });
+
+    auto& registry = engine::Registry::Get();
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterRenderComponents(registry);
+    engine::RegisterUiComponents(registry);
+    platform::PlatformSystem::Install(options.platformFile, options.platformTrace, options.headless);
+    SDPackage::RegisterComponents(engine::Registry::Get());
+    RegisterGameComponents(registry);
     engine::SceneManager::SetBuildList({"scenes/Loading", "scenes/GameScene"});
     engine::SceneManager::LoadScene(0);
+    engine::Log::Info("Pen Road starting");
     // Without a window there is no one to close the game: a headless run needs its length.
     double seconds = options.seconds;
     if (options.headless && seconds < 0) seconds = 10;

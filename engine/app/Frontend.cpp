@@ -4,6 +4,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Text.h"
 
@@ -79,6 +80,9 @@ bool Frontend::Start(const FrontendOptions& options) {
     }
     // Without a window nobody listens; a window that cannot get sound plays silently (logged).
     Audio::Init(options.headless);
+    // A window without vsync would otherwise spin as fast as the machine goes.
+    if (mode == RenderMode::Window && Time::targetFrameRate() <= 0)
+        Time::SetTargetFrameRate(kWindowFrameRate);
     SyncScreenSize();
     s.last = {};
     s.running = true;

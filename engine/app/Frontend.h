@@ -27,9 +27,12 @@ struct FrontendOptions {
 
 class Frontend {
 public:
+    // Frame rate of a window run when the game has not set one.
+    static constexpr int kWindowFrameRate = 60;
+
     // Opens the device and the sound output, adds the event pump and the render system to the frame and
-    // sets the Application's screen size to the device's. False (logged) when the device asked for cannot be
-    // made; the front end then stays stopped.
+    // sets the Application's screen size to the device's (a window also gets a target frame rate when none
+    // is set). False (logged) when the device asked for cannot be made; the front end then stays stopped.
     static bool Start(const FrontendOptions& options);
     // Writes the exit screenshot, takes the systems out of the frame, and closes text, sound and device.
     // Safe to call when not started.

@@ -332,7 +332,10 @@ void Animator::Step(float seconds) {
     if (!st.loop && time_ >= length && !st.next.empty()) {
         int next = IndexOf(st.next);
         if (next >= 0) {
+            // The clip's last values first, so the end pose is shown in full.
             float over = time_ - length;
+            time_ = length;
+            Apply();
             Enter(next);
             time_ = over;
         } else if (warned_.insert("next:" + st.next).second) {

@@ -90,22 +90,14 @@ void LineRenderer::Render(const RenderView& view) {
     if (!view.Visible(lo - pad, hi + pad)) return;
 
     bool caps = numCapVertices > 0;
-    if (startWidth == endWidth || pts.size() == 1) {
+    if (startWidth == endWidth) {
         RenderDevice::DrawPolyline(pts, WidthAt(0) * view.pixelsPerUnit, color, caps);
         return;
     }
-    // A width that changes along the line: one piece per segment, with a disc at each inner joint.
-    int n = static_cast<int>(pts.size());
-    for (int i = 0; i + 1 < n; ++i) {
-        float w = 0.5f * (WidthAt(i) + WidthAt(i + 1)) * view.pixelsPerUnit;
-        RenderDevice::DrawPolyline({pts[i], pts[i + 1]}, w, color, false);
-    }
-    for (int i = 0; i < n; ++i) {
-        bool end = i == 0 || i == n - 1;
-        if (end && !caps) continue;
-        float r = 0.5f * WidthAt(i) * view.pixelsPerUnit;
-        if (r > 0) RenderDevice::DrawFilledCircle(pts[i], r, color);
-    }
+    std::vector<float> widths(pts.size());
+    for (size_t i = 0; i < widths.size(); ++i)
+        widths[i] = WidthAt(static_cast<int>(i)) * view.pixelsPerUnit;
+    RenderDevice::DrawPolyline(pts, widths, color, caps);
 }
 
 }  // namespace engine

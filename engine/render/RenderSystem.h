@@ -40,7 +40,7 @@ public:
     static void RenderFrame();
     // Frames drawn since start (or the last reset).
     static int framesDrawn();
-    // The renderers of the last drawn frame in drawing order (tests, statistics).
+    // The renderers a frame would draw now, in drawing order.
     static std::vector<Renderer*> CollectRenderers();
 
     // Forgets overlays, screenshot requests and counters.
