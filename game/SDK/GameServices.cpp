@@ -1,6 +1,7 @@
 #include "game/SDK/GameServices.h"
 
 #include "engine/core/Log.h"
+#include "sdk/Ads/AdsManager.h"
 
 namespace {
 std::shared_ptr<IGameServices>& Slot() {
@@ -31,9 +32,11 @@ void IGameServices::AdjustTrackLevel() {
     engine::Log::Info("AdjustTrack TrackLevel");
 }
 bool IGameServices::HasAds() {
-    return false;
+    return AdsManager::Instance() != nullptr;
 }
-void IGameServices::ShowInterstitial() {}
+void IGameServices::ShowInterstitial() {
+    if (auto* ads = AdsManager::Instance()) ads->ShowInterstitial();
+}
 
 IGameServices& GameServices::Get() {
     return *Slot();

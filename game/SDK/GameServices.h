@@ -1,6 +1,7 @@
 #pragma once
-// The game's calls into ads and analytics. The SDK layer installs its own implementation at start-up; until
-// then (and in tests) the default only logs, so the level flow never depends on a backend being there.
+// The game's calls into ads and analytics. The default reaches the ad facade when one is attached and logs
+// the analytics reports; the SDK layer's trackers replace it (Set) once they exist, and tests record through
+// it.
 #include <memory>
 #include <string>
 
@@ -17,7 +18,7 @@ public:
     virtual void ProgressionComplete(const std::string& name);
     // Attribution: one level-up.
     virtual void AdjustTrackLevel();
-    // The ad facade; false when it has no instance (the interstitial is skipped).
+    // The ad facade (AdsManager::Instance()); false when it has none (the interstitial is skipped).
     virtual bool HasAds();
     virtual void ShowInterstitial();
 };

@@ -20,6 +20,7 @@
 #include "game/Panel/SettingPanel.h"
 #include "game/ProjectBase/Event/EventCenter.h"
 #include "game/ProjectBase/Music/MusicMgr.h"
+#include "game/SDK/GameServices.h"
 #include "game/UserData.h"
 #include "support/GameFixture.h"
 
@@ -204,6 +205,43 @@ TEST_F(GameSceneTest, ChangingTheCarPlacesTheNewOneAtTheMapsStartWithItsAddOn) {
     RunFrames(1);
     EXPECT_FALSE(old);
     EXPECT_EQ(engine::FindObjectsOfType<CarController>().size(), 1u);
+}
+
+class RecordingServices : public IGameServices {
+public:
+    std::vector<std::string> calls;
+    bool throwOnFail = false;
+    void TrackGameLevelStart(const std::string& l) override { calls.push_back("start " + l); }
+    void TrackGameLevelFailed(const std::string& l) override {
+        calls.push_back("failed " + l);
+        if (throwOnFail) throw std::runtime_error("tracker down");
+    }
+    void TrackGameLevelSuccessful(const std::string& l) override { calls.push_back("success " + l); }
+    void ProgressionStart(const std::string& n) override { calls.push_back("GA start " + n); }
+    void ProgressionFail(const std::string& n) override { calls.push_back("GA fail " + n); }
+    void AdjustTrackLevel() override { calls.push_back("adjust"); }
+    bool HasAds() override { return false; }
+};
+
+TEST_F(GameSceneTest, LevelReportsReachTheTrackersAndAFailingTrackerOnlyLogs) {
+    auto services = std::make_shared<RecordingServices>();
+    GameServices::Set(services);
+    SaveLevel(7);
+    LoadGameScene();
+    services->throwOnFail = true;
+    engine::LogCapture log;
+    EventCenter::GetInstance()->EventTrigger("GameOver");
+    EXPECT_EQ(failShows(), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "[VEXA Analytics] TrackGameLevelFailed 失败: tracker down"),
+              1);
+    gm().RestartGame();
+    gm().Success();
+    RunSeconds(2.1);
+    gm().NextGame();
+    EXPECT_EQ(services->calls,
+              (std::vector<std::string>{"start 7", "failed 7", "GA fail Level_7", "success 7", "adjust",
+                                        "GA start Level_8", "start 8"}));
+    GameServices::Set(nullptr);
 }
 
 TEST(CameraControllerTest, VisibleWidthIsFixedOnEveryScreen) {

@@ -21,6 +21,7 @@
 #include "game/Panel/EndPanel.h"
 #include "game/Panel/FailPanel.h"
 #include "game/ProjectBase/Event/EventCenter.h"
+#include "game/SDK/GameServices.h"
 #include "game/UserData.h"
 
 namespace gametest {
@@ -54,6 +55,7 @@ void GameSceneTest::SetUp() {
 
 void GameSceneTest::TearDown() {
     engine::Engine::ResetForTests();
+    GameServices::Set(nullptr);
     engine::Input::ResetForTests();
     UserData::ResetForTests();
     EventCenter::GetInstance()->Clear();
