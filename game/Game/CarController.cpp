@@ -118,8 +118,8 @@ void Cannon::Start() {
 }
 
 void Cannon::OnDestroy() {
-    if (isAuto)
-        EventCenter::GetInstance()->RemoveEventListener("GameStart", engine::Bind(this, &Cannon::ShootBall));
+    // Whatever isAuto says now: removing a listener that was never added does nothing.
+    EventCenter::GetInstance()->RemoveEventListener("GameStart", engine::Bind(this, &Cannon::ShootBall));
 }
 
 void Cannon::Update() {

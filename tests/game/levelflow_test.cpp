@@ -300,6 +300,12 @@ TEST_F(GameSceneTest, SoundAndVibrationSwitchesAreSavedAndApplied) {
     auto text = engine::ReadFile(RecordFile().string());
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("\"isVibOn\":true,\"isSoundOn\":true"), std::string::npos);
+    // A missing clip plays nothing and says so.
+    engine::LogCapture log;
+    size_t before = engine::Audio::Played().size();
+    MusicMgr::GetInstance()->PlaySoundOneShot("NoSuchSound");
+    EXPECT_EQ(engine::Audio::Played().size(), before);
+    EXPECT_GE(log.Count(engine::LogLevel::Warning, "Music/NoSuchSound"), 1);
 }
 
 TEST_F(GameSceneTest, APressOverTheOpenSettingsPanelDrawsNothingAndItsCloseButtonHidesIt) {
