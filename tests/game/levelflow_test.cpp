@@ -30,7 +30,7 @@ using engine::Vec2;
 using gametest::GameSceneTest;
 
 TEST_F(GameSceneTest, FiftyRebuildsLeaveNoStaleListener) {
-    SaveLevel(3);  // map 2: a car, an automatic and a plate-driven cannon, a flag, a bystander
+    SaveLevel(4);  // map 3: a car, an automatic and a plate-driven cannon, a flag, a bystander
     LoadGameScene();
     auto* ec = EventCenter::GetInstance();
     gm().LoadLevl();

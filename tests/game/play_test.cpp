@@ -30,6 +30,8 @@ T* Find(const std::string& path) {
 
 // A stroke well above every prop: it starts the run without touching the route.
 const std::vector<Vec2> kSkyStroke{{-0.5f, 3.5f}, {0.5f, 3.5f}};
+// Map 4: the bridge over the pit in the bot car's way.
+const std::vector<Vec2> kBotBridge{{-2.0f, -0.94f}, {-0.8f, -0.94f}};
 
 TEST_F(GameSceneTest, BridgeStrokeWinsMapZeroAndTheLevelFlowAdvancesTheRecord) {
     SaveLevel(1);
@@ -191,14 +193,14 @@ TEST_F(GameSceneTest, ACarTippedPastPlus110ExplodesButNotOneTippedTheOtherWay) {
 }
 
 TEST_F(GameSceneTest, ABotInADeathZoneDoesNotEndTheAttemptAndBothFlagsWin) {
-    SaveLevel(5);  // map 4: a bot car going left to its own flag, then into a death zone
+    SaveLevel(5);  // map 4: a bot car going left over a pit to its own flag, then into a death zone
     LoadGameScene();
     auto* bot = Find<CarController>("BotCar");
     ASSERT_NE(bot, nullptr);
     ASSERT_TRUE(bot->isBot);
     Flag* botFlag = Find<Flag>("FlagBot");
     Flag* flag = Find<Flag>("Flag");
-    ReplayStroke(kSkyStroke, 0.3);
+    ReplayStroke(kBotBridge, 0.3);
     ASSERT_TRUE(RunUntil([&] { return !bot->gameObject().activeSelf(); }, 8.0)) << "the bot never died";
     EXPECT_TRUE(botFlag->isFinished);
     EXPECT_TRUE(flag->isFinished);
@@ -209,7 +211,7 @@ TEST_F(GameSceneTest, ABotInADeathZoneDoesNotEndTheAttemptAndBothFlagsWin) {
 }
 
 TEST_F(GameSceneTest, ABystanderHitByThePlayersCarStopsItAndEndsTheAttempt07SecondsLater) {
-    SaveLevel(3);  // map 2: a bystander in a pit between two blocks
+    SaveLevel(4);  // map 3: a bystander in a pit between two blocks
     LoadGameScene();
     auto* person = Find<Person>("Person");
     ASSERT_NE(person, nullptr);
@@ -230,7 +232,7 @@ TEST_F(GameSceneTest, ABystanderHitByThePlayersCarStopsItAndEndsTheAttempt07Seco
 }
 
 TEST_F(GameSceneTest, CannonsFireOnceAutomaticAtReleaseAndThePlateDrivenOneOnItsFirstPress) {
-    SaveLevel(3);
+    SaveLevel(4);  // map 3
     LoadGameScene();
     auto* autoCannon = Find<Cannon>("CannonAuto");
     auto* plateCannon = Find<Cannon>("CannonPlate");
@@ -261,7 +263,7 @@ TEST_F(GameSceneTest, CannonsFireOnceAutomaticAtReleaseAndThePlateDrivenOneOnIts
 }
 
 TEST_F(GameSceneTest, CoinsCountOnceAndOnlyForThePlayersCar) {
-    SaveLevel(5);  // map 4: a coin dropped in the bot's path, another in the player's
+    SaveLevel(5);  // map 4: a coin dropped in the bot's path over the bridged pit, another in the player's
     LoadGameScene();
     auto* map = &gm().currentLevel->transform();
     auto* botCoin = engine::Resources::Instantiate("models/props/Coin", map);
@@ -269,7 +271,7 @@ TEST_F(GameSceneTest, CoinsCountOnceAndOnlyForThePlayersCar) {
     auto* coin = engine::Resources::Instantiate("models/props/Coin", map);
     coin->transform().SetPosition({1.4f, -0.8f, 0});
     engine::Ref<engine::Object> botRef(botCoin), coinRef(coin);
-    ReplayStroke(kSkyStroke, 0.3);
+    ReplayStroke(kBotBridge, 0.3);
     ASSERT_TRUE(RunUntil([&] { return !coinRef; }, 6.0)) << "the player's coin was never taken";
     EXPECT_EQ(gm().collectCoinNum, 1);
     RunSeconds(2.0);

@@ -1,4 +1,5 @@
-// Every shipped map can be won: its solution stroke, replayed, passes every flag and opens the win panel.
+// The five lesson maps are won by the stroke each one teaches, replayed through the test fixture's input
+// path.
 #include <gtest/gtest.h>
 
 #include "game/Game/GameManager.h"
@@ -29,10 +30,10 @@ TEST_P(SolutionTest, TheSolutionStrokeWins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, SolutionTest,
-                         ::testing::Values(Solution{0, {{-0.9f, -0.9f}, {0.9f, -0.9f}}},
-                                           Solution{1, {{-1.6f, -0.93f}, {-0.02f, -0.54f}}},
-                                           Solution{2, {{-0.7f, -0.48f}, {1.1f, -0.48f}}},
-                                           Solution{3, {{-0.5f, 3.5f}, {0.5f, 3.5f}}},
-                                           Solution{4, {{-0.5f, 3.5f}, {0.5f, 3.5f}}}));
+                         ::testing::Values(Solution{0, {{-0.9f, -0.9f}, {0.9f, -0.9f}}},       // bridge
+                                           Solution{1, {{-1.6f, -0.93f}, {-0.02f, -0.54f}}},   // ramp
+                                           Solution{2, {{-1.7f, -0.45f}, {-1.9f, -0.94f}}},    // shield
+                                           Solution{3, {{-0.7f, -0.48f}, {1.1f, -0.48f}}},     // bridge
+                                           Solution{4, {{-2.0f, -0.94f}, {-0.8f, -0.94f}}}));  // for the bot
 
 }  // namespace

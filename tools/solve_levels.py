@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Proves every map playable: runs the solver tool on each map in parallel, keeps one winning stroke per map
+as a replay, measures each map (nothing drawn, wins among the fixed random strokes) and writes the record.
+
+  python3 tools/solve_levels.py [--build DIR] [--maps 0-199] [--jobs N] [--measure-only]
+
+Writes tests/fixtures/solutions/<n>.jsonl (touches on a 1080x1920 screen, replayable with
+`penroad --input`), tests/fixtures/solutions/index.json (per map: archetype, stroke, search figures, random
+wins) and docs/difficulty.md. A map already solved keeps its replay unless --resolve is given. The solver
+is the C++ target penroad_solver (tools/solver/), built into --build (default build-rel).
+Python 3 standard library only.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import subprocess
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+SOLUTIONS = os.path.join(ROOT, "tests", "fixtures", "solutions")
+INDEX = os.path.join(SOLUTIONS, "index.json")
+DOC = os.path.join(ROOT, "docs", "difficulty.md")
+RANDOM_STROKES = 12  # the tests measure the same number
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_levels  # noqa: E402
+
+
+def run(tool, *args):
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    p = subprocess.run([tool] + list(args), capture_output=True, text=True, env=env)
+    lines = [ln for ln in p.stdout.splitlines() if ln.startswith("{")]
+    if not lines:
+        raise RuntimeError("%s %s: no result (%s)" % (tool, " ".join(args), p.stderr[-400:]))
+    return json.loads(lines[-1])
+
+
+def solve(tool, n, budget, seeds):
+    out = os.path.join(SOLUTIONS, "%d.jsonl" % n)
+    best = None
+    for seed in seeds:
+        r = run(tool, "solve", "--map", str(n), "--out", out, "--seed", str(seed), "--budget", str(budget))
+        if r["found"] and r["replayWins"]:
+            r["seed"] = seed
+            if best is None or r["cars"][0] > best["cars"][0]:
+                best = r
+            if r["cars"][0] == r["cars"][1]:
+                break
+    if best is not None and best["seed"] != seed:
+        # The last run overwrote the replay: write the best one again.
+        run(tool, "solve", "--map", str(n), "--out", out, "--seed", str(best["seed"]), "--budget", str(budget))
+    return best
+
+
+def parse_maps(text, count):
+    maps = []
+    for part in text.split(","):
+        if "-" in part:
+            a, b = part.split("-")
+            maps.extend(range(int(a), int(b) + 1))
+        elif part:
+            maps.append(int(part))
+    return [m for m in maps if 0 <= m < count]
+
+
+def write_doc(index, plan):
+    rows = []
+    for n in range(len(plan)):
+        e = index.get(str(n), {})
+        kind, d = plan[n]
+        rows.append("| %d | %s | %.2f | %s | %s | %s/%d |" % (
+            n, kind, d, e.get("family", "-"), "%d/%d" % tuple(e["cars"]) if "cars" in e else "-",
+            e.get("randomWins", "-"), RANDOM_STROKES))
+    by_kind = {}
+    for n, (kind, d) in enumerate(plan):
+        e = index.get(str(n), {})
+        if "randomWins" in e:
+            by_kind.setdefault(kind, []).append(e["randomWins"])
+    tens = []
+    for t in range(0, len(plan), 20):
+        wins = [index[str(n)]["randomWins"] for n in range(t, min(t + 20, len(plan))) if "randomWins" in index.get(str(n), {})]
+        if wins:
+            tens.append("| %d-%d | %.2f |" % (t, t + 19, sum(wins) / len(wins)))
+    text = """# Difficulty of the maps
+
+Written by `tools/solve_levels.py`; the figures come from playing the real game headless (`tools/solver/`).
+
+- **design**: the difficulty the generator gave the map (`tools/make_levels.py`, 0 easy .. 1 hard);
+- **solution**: the family of the stroke the solver kept (`tests/fixtures/solutions/<n>.jsonl`): bridge, arch,
+  ramp, slide, shield, weight, random, and "+" for a small change of one;
+- **cars**: with how many of the 16 cars that stroke wins;
+- **random wins**: how many of %d fixed random strokes, the same for every map, win it: the more, the more
+  forgiving. `tests/game/maps_test.cpp` measures it again under the test build and checks it against
+  `tests/fixtures/solutions/index.json`; it also checks that drawing nothing (a dot in the sky's corner)
+  wins no map.
+
+Mean random wins per 20 maps (the curve falls as the maps get harder; breathers sit in between):
+
+| maps | mean random wins |
+|---|---|
+%s
+
+Mean random wins per archetype:
+
+| archetype | maps | mean random wins |
+|---|---|---|
+%s
+
+| map | archetype | design | solution | cars | random wins |
+|---|---|---|---|---|---|
+%s
+""" % (RANDOM_STROKES, "\n".join(tens),
+       "\n".join("| %s | %d | %.2f |" % (k, len(v), sum(v) / len(v)) for k, v in sorted(by_kind.items())),
+       "\n".join(rows))
+    with open(DOC, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--build", default=os.path.join(ROOT, "build-rel"))
+    ap.add_argument("--maps", default="0-199")
+    ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) - 1))
+    ap.add_argument("--budget", type=int, default=700)
+    ap.add_argument("--resolve", action="store_true", help="search again even where a replay exists")
+    ap.add_argument("--measure-only", action="store_true")
+    a = ap.parse_args()
+    tool = os.path.join(a.build, "tools", "solver", "penroad_solver")
+    plan = make_levels.plan()
+    maps = parse_maps(a.maps, len(plan))
+    os.makedirs(SOLUTIONS, exist_ok=True)
+    index = {}
+    if os.path.exists(INDEX):
+        with open(INDEX, encoding="utf-8") as f:
+            index = json.load(f)
+
+    def work(n):
+        entry = dict(index.get(str(n), {}))
+        have = os.path.exists(os.path.join(SOLUTIONS, "%d.jsonl" % n)) and "stroke" in entry
+        if not a.measure_only and (a.resolve or not have):
+            r = solve(tool, n, a.budget, [1, 2, 3])
+            if r is None:
+                return n, None
+            entry = {k: r[k] for k in ("family", "stroke", "attempts", "jitter", "cars", "seconds", "seed")}
+        m = run(tool, "measure", "--map", str(n), "--random", str(RANDOM_STROKES))
+        entry["archetype"], entry["design"] = plan[n][0], round(plan[n][1], 3)
+        entry["nothing"] = m["nothing"]
+        entry["randomWins"] = m["randomWins"]
+        return n, entry
+
+    failed = []
+    with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
+        for n, entry in pool.map(work, maps):
+            if entry is None:
+                failed.append(n)
+                print("map %d: UNSOLVED (%s)" % (n, plan[n][0]), flush=True)
+                continue
+            index[str(n)] = entry
+            print("map %d: %s %s, cars %s, random %d/%d, nothing %s" % (
+                n, plan[n][0], entry.get("family"), entry.get("cars"), entry["randomWins"], RANDOM_STROKES,
+                entry["nothing"]), flush=True)
+    with open(INDEX, "w", encoding="utf-8", newline="\n") as f:
+        json.dump({k: index[k] for k in sorted(index, key=int)}, f, indent=1)
+        f.write("\n")
+    write_doc(index, plan)
+    if failed:
+        print("unsolved maps: %s" % failed)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

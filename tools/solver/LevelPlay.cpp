@@ -1,0 +1,298 @@
+#include "LevelPlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/app/Application.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/Input.h"
+#include "engine/json/Json.h"
+#include "engine/object/Object.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/serialize/Registry.h"
+#include "engine/ui/Ui.h"
+#include "game/Game/CameraController.h"
+#include "game/Game/CarController.h"
+#include "game/Game/GameManager.h"
+#include "game/Game/LevelInfo.h"
+#include "game/Game/Line.h"
+#include "game/Game/Props.h"
+#include "game/GameComponents.h"
+#include "game/Panel/EndPanel.h"
+#include "game/Panel/FailPanel.h"
+#include "game/ProjectBase/Event/EventCenter.h"
+#include "game/SDK/GameServices.h"
+#include "game/UserData.h"
+
+namespace levelplay {
+
+namespace {
+constexpr int kScreenW = 1080, kScreenH = 1920;
+constexpr float kFrame = 1.0f / 90.0f;
+// Finger speed while drawing (world units a second) and the replay's event spacing.
+constexpr double kFingerSpeed = 3.0;
+constexpr double kMoveEvery = 1.0 / 40.0;
+constexpr double kHold = 0.3;
+// The pen-clear check may hold a stroke back, and the game needs this long after the last touch to release.
+constexpr double kReleaseSlack = 1.0;
+// Countdown, the win panel's 2 s pause, and a margin.
+constexpr double kAfterRelease = 25.0 + 2.0 + 1.0;
+
+float UnitsPerPixel() {
+    return 2 * CameraController::OrthographicSizeFor(kScreenW, kScreenH) / kScreenH;
+}
+
+// The lowest point of every collider of the map at start: a car below it has nothing left to land on.
+float MapFloor(engine::Object& map) {
+    float low = 0;
+    bool any = false;
+    for (auto* c : map.GetComponentsInChildren<engine::Collider2D>()) {
+        if (c->isTrigger() && c->gameObject().layer() == 0) continue;  // the drawable surface
+        engine::Rect b = c->bounds();
+        low = any ? std::min(low, b.y) : b.y;
+        any = true;
+    }
+    return any ? low : -10.0f;
+}
+}  // namespace
+
+const char* VerdictName(Verdict v) {
+    switch (v) {
+        case Verdict::Won:
+            return "won";
+        case Verdict::Lost:
+            return "lost";
+        case Verdict::Fell:
+            return "fell";
+        case Verdict::NotDrawn:
+            return "not drawn";
+    }
+    return "?";
+}
+
+engine::Vec2 WorldToScreen(engine::Vec2 w) {
+    float upp = UnitsPerPixel();
+    return {kScreenW / 2.0f + w.x / upp, kScreenH / 2.0f - w.y / upp};
+}
+
+engine::Vec2 ScreenToWorld(engine::Vec2 s) {
+    float upp = UnitsPerPixel();
+    return {(s.x - kScreenW / 2.0f) * upp, (kScreenH / 2.0f - s.y) * upp};
+}
+
+std::string StrokeReplay(const Stroke& stroke, double start) {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    auto line = [&](double t, const char* type, engine::Vec2 w) {
+        engine::Vec2 s = WorldToScreen(w);
+        out.precision(3);
+        out << "{\"t\": " << t << ", \"type\": \"" << type << "\", ";
+        out.precision(1);
+        out << "\"x\": " << s.x << ", \"y\": " << s.y << "}\n";
+    };
+    if (stroke.points.empty()) return "";
+    const auto& p = stroke.points;
+    line(start, "down", p.front());
+    double t = start;
+    engine::Vec2 last = p.front();
+    for (size_t i = 1; i < p.size(); ++i) {
+        double len = engine::Vec2::Distance(p[i - 1], p[i]);
+        int moves = std::max(1, static_cast<int>(std::ceil(len / kFingerSpeed / kMoveEvery)));
+        for (int k = 1; k <= moves; ++k) {
+            last = engine::Vec2::Lerp(p[i - 1], p[i], static_cast<float>(k) / moves);
+            t += kMoveEvery;
+            line(t, "move", last);
+        }
+    }
+    line(t + kHold, "up", last);
+    return out.str();
+}
+
+std::vector<engine::Vec2> ReplayPoints(const std::string& text) {
+    std::vector<engine::Vec2> pts;
+    std::istringstream in(text);
+    std::string row;
+    while (std::getline(in, row)) {
+        auto j = nlohmann::json::parse(row, nullptr, false);
+        if (j.is_discarded() || !j.contains("x") || !j.contains("y")) continue;
+        pts.push_back(ScreenToWorld({j["x"].get<float>(), j["y"].get<float>()}));
+    }
+    return pts;
+}
+
+Stroke NothingStroke() {
+    return Stroke{{{-2.98f, 4.6f}, {-2.84f, 4.6f}, {-2.84f, 4.74f}}};
+}
+
+std::vector<Stroke> RandomStrokes(int count, uint32_t seed) {
+    // A small generator of our own: the same numbers with every compiler and library.
+    uint64_t state = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<float>((state >> 40) & 0xFFFFFF) / static_cast<float>(0x1000000);
+    };
+    auto in = [&](float lo, float hi) { return lo + (hi - lo) * next(); };
+    std::vector<Stroke> out;
+    for (int i = 0; i < count; ++i) {
+        engine::Vec2 a{in(-2.6f, 2.6f), in(-1.9f, 1.4f)};
+        float angle = in(-3.14159f, 3.14159f), len = in(0.5f, 3.0f);
+        engine::Vec2 dir{std::cos(angle), std::sin(angle)};
+        engine::Vec2 b = a + dir * len;
+        b.x = std::clamp(b.x, -2.9f, 2.9f);
+        b.y = std::clamp(b.y, -2.2f, 2.2f);
+        Stroke s;
+        s.points.push_back(a);
+        if (next() < 0.5f) {
+            engine::Vec2 mid = (a + b) * 0.5f + engine::Vec2{-dir.y, dir.x} * in(-0.4f, 0.4f);
+            s.points.push_back(mid);
+        }
+        s.points.push_back(b);
+        out.push_back(s);
+    }
+    return out;
+}
+
+LevelPlay::LevelPlay(std::string assetsDir, std::string workDir)
+    : assets_(std::move(assetsDir)), work_(std::move(workDir)) {
+    std::filesystem::create_directories(work_);
+    auto& registry = engine::Registry::Get();
+    if (registry.Find("GameManager") != nullptr) return;  // a test program registered them already
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterRenderComponents(registry);
+    engine::RegisterUiComponents(registry);
+    RegisterGameComponents(registry);
+}
+
+LevelPlay::~LevelPlay() {
+    engine::Engine::ResetForTests();
+    UserData::ResetForTests();
+    EventCenter::GetInstance()->Clear();
+}
+
+int LevelPlay::MapCount() const {
+    engine::Resources::SetRoot(assets_);
+    int n = 0;
+    while (engine::Resources::TemplateExists("models/maps/" + std::to_string(n)))
+        ++n;
+    return n;
+}
+
+void LevelPlay::FreshEngine(const Attempt& attempt) {
+    engine::Engine::ResetForTests();
+    engine::Input::ResetForTests();
+    engine::Haptics::ResetForTests();
+    engine::Audio::ClearPlayed();
+    EventCenter::GetInstance()->Clear();
+    GameServices::Set(nullptr);
+    engine::Physics2D::Install();
+    SetupGameLayers();
+    engine::Input::Install();
+    engine::Input::SetScreenSize(kScreenW, kScreenH);
+    engine::AppConfig cfg;
+    cfg.dataDir = work_ + "/data";
+    cfg.screenWidth = kScreenW;
+    cfg.screenHeight = kScreenH;
+    engine::Application::Configure(cfg);
+    engine::Resources::SetRoot(assets_);
+    // The record lives in memory only: nothing of an attempt reaches the next one.
+    std::filesystem::remove(work_ + "/data/UserData.json");
+    UserData::ResetForTests();
+    Data& d = UserData::Instance().data;
+    d.currentLevel = attempt.map + 1;
+    d.currentCar = attempt.car;
+    d.currentGas = attempt.gas;
+    engine::SceneManager::SetBuildList({"scenes/Loading", "scenes/GameScene"});
+}
+
+bool LevelPlay::Inspect(const Attempt& attempt, const std::function<void(engine::Object&)>& look) {
+    FreshEngine(attempt);
+    engine::SceneManager::LoadScene(1);
+    engine::Engine::Frame(kFrame);
+    engine::Engine::Frame(kFrame);
+    auto* gm = GameManager::GetInstance();
+    if (gm == nullptr || !gm->currentLevel) return false;
+    look(*gm->currentLevel);
+    return true;
+}
+
+Outcome LevelPlay::PlayReplay(const Attempt& attempt, const std::string& replayFile) {
+    FreshEngine(attempt);
+    engine::SceneManager::LoadScene(1);
+    engine::Engine::Frame(kFrame);
+    engine::Engine::Frame(kFrame);
+    Outcome out;
+    auto* gm = GameManager::GetInstance();
+    auto* line = engine::FindObjectOfType<Line>();
+    if (gm == nullptr || line == nullptr || !gm->currentLevel || !gm->levelInfo) {
+        engine::Log::Error("LevelPlay: the game scene did not build map " + std::to_string(attempt.map));
+        return out;
+    }
+    out.flagCount = static_cast<int>(gm->levelInfo->flags.size());
+    if (gm->currentCar) out.bestX = gm->currentCar->transform().position().x;
+    float floor = MapFloor(*gm->currentLevel) - 1.0f;
+    if (!engine::Input::LoadReplay(replayFile)) return out;
+    double lastTouch = 0;
+    {
+        std::ifstream in(replayFile);
+        std::string row;
+        while (std::getline(in, row)) {
+            auto j = nlohmann::json::parse(row, nullptr, false);
+            if (!j.is_discarded() && j.contains("t")) lastTouch = std::max(lastTouch, j["t"].get<double>());
+        }
+    }
+    while (line->canDrawLine && engine::Time::unscaledTime() < lastTouch + kReleaseSlack)
+        engine::Engine::Frame(kFrame);
+    if (line->canDrawLine) return out;
+    double released = engine::Time::timeAsDouble();
+    auto* end = EndPanel::GetInstance();
+    auto* fail = FailPanel::GetInstance();
+    while (engine::Time::timeAsDouble() < released + kAfterRelease) {
+        engine::Engine::Frame(kFrame);
+        if (gm->currentCar && gm->currentCar->activeSelf())
+            out.bestX = std::max(out.bestX, gm->currentCar->transform().position().x);
+        if (end != nullptr && end->showCount > 0) {
+            out.verdict = Verdict::Won;
+            break;
+        }
+        if (fail != nullptr && fail->showCount > 0) {
+            out.verdict = Verdict::Lost;
+            break;
+        }
+        if (attempt.stopWhenFallen && gm->currentCar && gm->currentCar->activeSelf() &&
+            gm->currentCar->transform().position().y < floor) {
+            out.verdict = Verdict::Fell;
+            break;
+        }
+    }
+    if (out.verdict == Verdict::NotDrawn) out.verdict = Verdict::Lost;  // no panel: counts as not won
+    out.seconds = engine::Time::timeAsDouble() - released;
+    out.coins = gm->collectCoinNum;
+    if (gm->levelInfo)
+        for (auto& f : gm->levelInfo->flags)
+            if (f && f->isFinished) ++out.flagsPassed;
+    if (gm->currentCar) out.carX = gm->currentCar->transform().position().x;
+    return out;
+}
+
+Outcome LevelPlay::PlayStroke(const Attempt& attempt, const Stroke& stroke) {
+    std::string path = work_ + "/stroke" + std::to_string(strokes_++ % 4) + ".jsonl";
+    {
+        std::ofstream f(path, std::ios::trunc);
+        f << StrokeReplay(stroke);
+    }
+    return PlayReplay(attempt, path);
+}
+
+}  // namespace levelplay
