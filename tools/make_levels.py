@@ -368,10 +368,13 @@ def tiles(name, x0, x1, y0, y1, picture, order, tile_w, tile_h=None, color=None,
 
 def ground(name, x0, x1, top):
     """Grass-topped ground from x0 to x1 whose top is at `top`, reaching down below every screen."""
-    # Dirt, darker with depth.
-    art = tiles("Dirt", x0, x1, top - 2.2, top - 0.35, "sprites/props/Dirt", 1, 2 * TILE)
-    art += tiles("Deep", x0, x1, top - 4.3, top - 2.2, "sprites/props/Dirt", 1, 2 * TILE, color="#E2C6AC")
-    art += tiles("Deeper", x0, x1, BOTTOM, top - 4.3, "sprites/props/Dirt", 1, 2 * TILE, color="#C9A88C")
+    # Dirt, darker with depth; the layers lie at the same heights under every piece of ground.
+    art = []
+    for k, (name, hi, lo, tint) in enumerate([("Dirt", top - 0.35, -3.2, None), ("Deep", -3.2, -5.3, "#E2C6AC"),
+                                              ("Deeper", -5.3, BOTTOM, "#C9A88C")]):
+        hi = min(hi, top - 0.35)
+        if hi - lo > 0.05:
+            art += tiles(name, x0, x1, lo, hi, "sprites/props/Dirt", 1, 2 * TILE, color=tint)
     art += tiles("Top", x0, x1, top - 0.456, top + 0.056, "sprites/props/GroundTile", 2, TILE, 0.512)
     return obj(name, ((x0 + x1) / 2, (top + BOTTOM) / 2), "Element",
                [box((x1 - x0, top - BOTTOM), friction=0.8)],
@@ -776,7 +779,7 @@ def valley(m, tip=False):
 def ledge(m, tip=False):
     """A tall ledge with a low ceiling of saws: only a long, gentle ramp gets the car up."""
     rng, d, R = m.rng, m.d, -1.0
-    h = pick(rng, d, 0.6, 1.0)
+    h = pick(rng, d, 0.55, 0.85)
     lx = rng.uniform(0.3, 0.9)
     top = R + h
     m.add(ground("Ground", -4.0, lx, R), ground("Ledge", lx, FAR, top))

@@ -71,19 +71,25 @@ TEST_F(GameSceneTest, Level201PlaysMapZeroWhileTheHudShowsTheUnwrappedNumber) {
     EXPECT_EQ(GamePanel::GetInstance()->levelText, "Level 201");
     EXPECT_EQ(GameManager::MapPathFor(1), "models/maps/0");
     EXPECT_EQ(GameManager::MapPathFor(401), "models/maps/0");
-    EXPECT_EQ(GameManager::MapPathFor(200), GameManager::MapPathFor(199));
+    EXPECT_EQ(GameManager::MapPathFor(200), "models/maps/199");
+    EXPECT_EQ(GameManager::MapPathFor(199), "models/maps/198");
 }
 
 TEST_F(GameSceneTest, AMissingMapFallsBackToTheHighestThatExistsWithAWarning) {
+    // A store that holds only maps 0-4 (the shipped one has all 200).
+    auto store = TempDir() / "store";
+    for (int m = 0; m <= 4; ++m)
+        testsupport::WriteFile(store / "models" / "maps" / (std::to_string(m) + ".json"),
+                               "{\"name\": \"Map\"}");
+    engine::Resources::SetRoot(store.string());
     engine::LogCapture log;
-    int highest = 0;
-    while (engine::Resources::TemplateExists("models/maps/" + std::to_string(highest + 1)))
-        ++highest;
-    ASSERT_GE(highest, 4);
-    if (highest >= 199) GTEST_SKIP() << "every map exists";
-    EXPECT_EQ(GameManager::MapPathFor(200), "models/maps/" + std::to_string(highest));
+    EXPECT_EQ(GameManager::MapPathFor(5), "models/maps/4");
+    EXPECT_EQ(GameManager::MapPathFor(200), "models/maps/4");
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "no map 199 yet"), 1);
-    EXPECT_EQ(GameManager::MapPathFor(INT32_MIN), "models/maps/" + std::to_string(highest));  // no overflow
+    EXPECT_EQ(GameManager::MapPathFor(INT32_MIN), "models/maps/4");  // no overflow
+    EXPECT_EQ(GameManager::MapPathFor(3), "models/maps/2");
+    engine::Resources::SetRoot(PENROAD_ASSETS_DIR);
+    EXPECT_EQ(GameManager::MapPathFor(200), "models/maps/199");  // looked up again for the other store
 }
 
 TEST_F(GameSceneTest, NextGameWritesTheRecordInFieldOrderAndRestartsCountAttempts) {

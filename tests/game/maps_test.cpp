@@ -97,7 +97,7 @@ TEST_P(MapMeasureTest, NothingDrawnLosesAndRandomStrokesWinAsRecorded) {
     EXPECT_NE(nothing.verdict, Verdict::Won) << "map " << map << " is won with nothing drawn";
     int wins = 0;
     Attempt quick = Default(map);
-    quick.stopWhenFallen = true;
+    quick.stopEarly = true;
     for (const auto& s : levelplay::RandomStrokes(kRandomStrokes))
         if (play_->PlayStroke(quick, s).verdict == Verdict::Won) ++wins;
     std::printf("map %d: %d of %d random strokes win\n", map, wins, kRandomStrokes);

@@ -18,6 +18,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -49,6 +50,10 @@ constexpr double kHold = 0.3;
 constexpr double kReleaseSlack = 1.0;
 // Countdown, the win panel's 2 s pause, and a margin.
 constexpr double kAfterRelease = 25.0 + 2.0 + 1.0;
+// A world whose bodies all move slower than this for this long has come to rest.
+constexpr float kRestSpeed = 0.02f;
+constexpr double kRestSeconds = 2.0;
+constexpr int kRestCheckFrames = 9;
 
 float UnitsPerPixel() {
     return 2 * CameraController::OrthographicSizeFor(kScreenW, kScreenH) / kScreenH;
@@ -76,6 +81,8 @@ const char* VerdictName(Verdict v) {
             return "lost";
         case Verdict::Fell:
             return "fell";
+        case Verdict::Resting:
+            return "resting";
         case Verdict::NotDrawn:
             return "not drawn";
     }
@@ -144,18 +151,21 @@ std::vector<Stroke> RandomStrokes(int count, uint32_t seed) {
         return static_cast<float>((state >> 40) & 0xFFFFFF) / static_cast<float>(0x1000000);
     };
     auto in = [&](float lo, float hi) { return lo + (hi - lo) * next(); };
+    // Strokes a player might try: mostly gentle slopes near the road, some steep ones and some higher up.
     std::vector<Stroke> out;
     for (int i = 0; i < count; ++i) {
-        engine::Vec2 a{in(-2.6f, 2.6f), in(-1.9f, 1.4f)};
-        float angle = in(-3.14159f, 3.14159f), len = in(0.5f, 3.0f);
+        bool steep = next() < 0.25f;
+        engine::Vec2 a{in(-2.6f, 2.6f), steep ? in(-1.6f, 1.6f) : in(-1.4f, 0.8f)};
+        float angle = steep ? in(-3.14159f, 3.14159f) : in(-0.7f, 0.7f) + (next() < 0.5f ? 3.14159f : 0.0f);
+        float len = in(0.6f, 2.8f);
         engine::Vec2 dir{std::cos(angle), std::sin(angle)};
         engine::Vec2 b = a + dir * len;
         b.x = std::clamp(b.x, -2.9f, 2.9f);
         b.y = std::clamp(b.y, -2.2f, 2.2f);
         Stroke s;
         s.points.push_back(a);
-        if (next() < 0.5f) {
-            engine::Vec2 mid = (a + b) * 0.5f + engine::Vec2{-dir.y, dir.x} * in(-0.4f, 0.4f);
+        if (next() < 0.4f) {
+            engine::Vec2 mid = (a + b) * 0.5f + engine::Vec2{-dir.y, dir.x} * in(-0.35f, 0.35f);
             s.points.push_back(mid);
         }
         s.points.push_back(b);
@@ -258,6 +268,8 @@ Outcome LevelPlay::PlayReplay(const Attempt& attempt, const std::string& replayF
     double released = engine::Time::timeAsDouble();
     auto* end = EndPanel::GetInstance();
     auto* fail = FailPanel::GetInstance();
+    int sinceCheck = 0;
+    double restingSince = -1;
     while (engine::Time::timeAsDouble() < released + kAfterRelease) {
         engine::Engine::Frame(kFrame);
         if (gm->currentCar && gm->currentCar->activeSelf())
@@ -270,10 +282,28 @@ Outcome LevelPlay::PlayReplay(const Attempt& attempt, const std::string& replayF
             out.verdict = Verdict::Lost;
             break;
         }
-        if (attempt.stopWhenFallen && gm->currentCar && gm->currentCar->activeSelf() &&
+        if (!attempt.stopEarly) continue;
+        if (gm->currentCar && gm->currentCar->activeSelf() &&
             gm->currentCar->transform().position().y < floor) {
             out.verdict = Verdict::Fell;
             break;
+        }
+        // At rest: no body moves (kinematic platforms included), no bystander is falling, no win is pending.
+        // Nothing in the game sets a resting world moving again, so the countdown would end it.
+        if (++sinceCheck >= kRestCheckFrames) {
+            sinceCheck = 0;
+            bool moving = gm->isSccuess;
+            for (auto* rb : engine::FindObjectsOfType<engine::Rigidbody2D>())
+                if (rb->simulated() && rb->bodyType() != engine::RigidbodyType2D::Static &&
+                    rb->velocity().Length() > kRestSpeed)
+                    moving = true;
+            for (auto* p : engine::FindObjectsOfType<Person>())
+                if (p->isEnter) moving = true;
+            restingSince = moving ? -1 : (restingSince < 0 ? engine::Time::timeAsDouble() : restingSince);
+            if (restingSince >= 0 && engine::Time::timeAsDouble() - restingSince >= kRestSeconds) {
+                out.verdict = Verdict::Resting;
+                break;
+            }
         }
     }
     if (out.verdict == Verdict::NotDrawn) out.verdict = Verdict::Lost;  // no panel: counts as not won

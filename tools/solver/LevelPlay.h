@@ -25,6 +25,7 @@ enum class Verdict {
     Won,       // the win panel opened
     Lost,      // the fail panel opened (crash, bystander, countdown)
     Fell,      // the player's car dropped below every part of the map: it can only time out (early stop)
+    Resting,   // nothing has moved for 2 s before a verdict: the countdown would run out (early stop)
     NotDrawn,  // the touches released no stroke, so the level never started
 };
 
@@ -42,8 +43,9 @@ struct Attempt {
     int map = 0;
     int car = 0;
     int gas = 0;
-    // Stop when the car has fallen out of the map instead of waiting for the countdown.
-    bool stopWhenFallen = false;
+    // Stop when the car has fallen out of the map, or when every body has come to rest, instead of waiting
+    // for the countdown: either way the attempt can only be lost.
+    bool stopEarly = false;
 };
 
 const char* VerdictName(Verdict v);

@@ -155,7 +155,12 @@ std::vector<LevelSolver::Tried> LevelSolver::Candidates(const MapFeatures& f) co
             for (float half : {0.35f, 0.6f})
                 add(Segment(p - side * half, p + side * half), "shield");
             float y = floorAt(p.x, p.y + 0.5f);
-            if (y > -50) add(Segment({p.x, y + 0.9f}, {p.x, y + kLift}), "shield");
+            if (y > -50) {
+                // Standing on the ground across the ball's way, upright or leaning either way (a leaning
+                // one is thicker along the ball's path).
+                for (float lean : {0.0f, 0.2f, -0.2f})
+                    add(Segment({p.x + lean, y + 0.6f}, {p.x - lean, y + kLift}), "shield");
+            }
         }
     }
     for (auto& p : f.plates)
