@@ -42,9 +42,12 @@ std::filesystem::path DataDir() {
     return dir;
 }
 
+// The first 20 maps (the lessons and the early archetypes): enough to compare, where all 200 would take long.
+constexpr int kBenchMaps = 20;
+
 int MapCount() {
     int n = 0;
-    while (engine::Resources::TemplateExists("models/maps/" + std::to_string(n)))
+    while (n < kBenchMaps && engine::Resources::TemplateExists("models/maps/" + std::to_string(n)))
         ++n;
     return n;
 }
