@@ -137,6 +137,22 @@ TEST_F(GameSceneTest, APressOnTheCarStartsTheStrokeOnlyWhereThePenComesFree) {
     EXPECT_NEAR(line().points.front().x, carPos.x, 0.05f);
 }
 
+TEST_F(GameSceneTest, LiftingTheFingerWhileTheCheckWaitsEndsItAndTheNextPressChecksAfresh) {
+    SaveLevel(1);
+    LoadGameScene();
+    Vec2 carPos = car().transform().position().xy();
+    ReplayStroke({carPos, carPos}, 0.3, 0.1, 2, 0.3);  // held on the car, never free, then lifted
+    RunSeconds(1.0);
+    EXPECT_FALSE(line().isDrawing);
+    EXPECT_TRUE(line().points.empty());
+    EXPECT_FALSE(line().follow->activeSelf());
+    EXPECT_TRUE(line().canDrawLine);
+    ReplayStroke(kSkyStroke, engine::Time::unscaledTime() + 0.1);
+    ASSERT_TRUE(RunUntil([&] { return !line().canDrawLine; }, 3.0));
+    EXPECT_NEAR(line().points.front().x, kSkyStroke.front().x, 0.02f);
+    EXPECT_NEAR(line().points.front().y, kSkyStroke.front().y, 0.02f);
+}
+
 TEST_F(GameSceneTest, TheReleasedLineFallsAsABodyCentredOnTheMeanOfItsPoints) {
     SaveLevel(1);
     LoadGameScene();

@@ -161,6 +161,28 @@ TEST_F(PropsTest, FlagsArePassedOnlyByTheRightCarLeavingTheRightWay) {
     EXPECT_EQ(endShows(), 1);  // one win panel only
 }
 
+TEST_F(PropsTest, AMapWhoseFlagListIsEmptyIsWonAtItsFlagsFirstQualifyingExit) {
+    Ground({kX, -0.1f, 0}, 6);
+    auto* flag = Make<Flag>("models/props/Flag", {kX, 0, 0});
+    gm().levelInfo->flags.clear();
+    EXPECT_TRUE(gm().levelInfo->CheckSuccess());
+    gm().currentCar->SetActive(false);
+    RunFrames(2);
+    EventCenter::GetInstance()->EventTrigger("GameStart");
+    auto* carObj = engine::Resources::Instantiate("models/cars/Car0");
+    auto* rb = carObj->GetComponent<engine::Rigidbody2D>();
+    rb->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    rb->SetGravityScale(0);
+    carObj->transform().SetPosition({kX - 0.5f, 0.4f, 0});
+    RunFrames(3);
+    carObj->transform().SetPosition({kX + 1.5f, 0.4f, 0});
+    RunFrames(3);
+    EXPECT_TRUE(flag->isFinished);
+    EXPECT_TRUE(gm().isSccuess);
+    RunSeconds(2.1);
+    EXPECT_EQ(endShows(), 1);
+}
+
 TEST_F(PropsTest, SawsAndCannonBallsDestroyCarsDeathZonesToo) {
     Ground({kX, -0.1f, 0}, 12);
     auto spawn = [&](float x, bool bot) {
