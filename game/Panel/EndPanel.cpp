@@ -26,12 +26,9 @@ void Complete() {
     }
 }
 
+// Skipped while no ad facade is attached.
 void Interstitial() {
-    try {
-        if (GameServices::Get().HasAds()) GameServices::Get().ShowInterstitial();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("AdsManager ShowInterstitial error: ") + e.what());
-    }
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
 }
 }  // namespace
 
@@ -109,8 +106,8 @@ void EndPanel::FiveTimes() {
 }
 
 void EndPanel::FiveTimesReward() {
-    // Paid once per win: a reward arriving after a claim or after the panel closed pays nothing more.
-    if (isClick || !shown) return;
+    // Paid once per win: a reward that arrives after the claim pays nothing more.
+    if (isClick) return;
     isClick = true;
     MusicMgr::Play("ButtonUI");
     Pay(reward * 5);

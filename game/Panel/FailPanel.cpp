@@ -26,11 +26,9 @@ void FailPanel::AdsSkip() {
     ads->ShowReward(
         AdsRewardType::SkipLevel,
         [self] {
-            // Only while the loss is on screen: after a retry the reward skips nothing.
-            if (!self || !self->shown) return;
             MusicMgr::Play("ButtonUI");
             if (auto* gm = GameManager::GetInstance()) gm->SkipToNextGame();
-            self->Hide();
+            if (self) self->Hide();
         },
         false);
 }

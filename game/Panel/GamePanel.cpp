@@ -9,12 +9,14 @@
 #include "game/Panel/ShopPanel.h"
 #include "game/ProjectBase/Event/EventCenter.h"
 #include "game/ProjectBase/Music/MusicMgr.h"
+#include "game/SDK/GameServices.h"
 #include "game/UserData.h"
 #include "sdk/Ads/AdsManager.h"
 
 void GamePanel::Start() {
     // The intro reveals the HUD when it ends.
     gameObject().SetActive(false);
+    GameServices::Get().SubscribeCrossPromotionReward(&GamePanel::OnGetReward);
     EventCenter::GetInstance()->AddEventListener("GameStart", engine::Bind(this, &GamePanel::HideSetAndShop));
     if (btnRestart) btnRestart->onClick.Add(engine::Bind(this, &GamePanel::OnRestart));
     if (btnSet) btnSet->onClick.Add(engine::Bind(this, &GamePanel::OnSet));
@@ -51,12 +53,9 @@ void GamePanel::OnShop() {
 void GamePanel::OnSkip() {
     AdsManager* ads = AdsManager::Instance();
     if (ads == nullptr) return;
-    engine::Ref<GamePanel> self(this);
     ads->ShowReward(
         AdsRewardType::SkipLevel,
-        [self] {
-            // A reward that arrives after the offer was withdrawn (restart, next level) skips nothing.
-            if (!self || !self->skipShown) return;
+        [] {
             if (auto* gm = GameManager::GetInstance()) gm->SkipToNextGame();
         },
         false);

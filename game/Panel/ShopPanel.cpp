@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Game/GameManager.h"
@@ -185,12 +186,18 @@ void ShopPanel::UpdateNowGas() {
     engine::Object* obj = engine::Resources::Instantiate(g.prefabName, gasPos ? gasPos.get() : nullptr);
     if (obj == nullptr) return;
     gas = obj;
-    // The add-on is a world model; on the canvas its shop picture stands for it.
+    // The add-on is a world model: on the canvas its shop picture stands for it, filling the preview's box,
+    // and its own pictures stay out of the world.
+    for (auto* r : obj->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        r->SetEnabled(false);
     auto* rt = obj->AddComponent<engine::ui::RectTransform>();
-    rt->SetSizeDelta({160, 160});
-    rt->SetPivot({0.5f, 0.0f});
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
+    rt->SetOffsetMin({0, 0});
+    rt->SetOffsetMax({0, 0});
     auto* img = obj->AddComponent<engine::ui::Image>();
     img->SetSprite(g.spritePath);
+    img->preserveAspect = true;
     img->raycastTarget = false;
 }
 

@@ -1,7 +1,10 @@
 #include "game/SDK/GameInit.h"
 
+#include <exception>
+
 #include "engine/core/Log.h"
 #include "engine/startup/StartupHooks.h"
+#include "game/SDK/GameServices.h"
 #include "platform/Facebook.h"
 #include "platform/VendorAds.h"
 
@@ -10,7 +13,11 @@ void GameInit::Start() {
         engine::Log::Info(std::string("sdk initialization status: ") + (success ? "True" : "False") +
                           ", message: " + message);
     });
-    if (ensureFirebase) ensureFirebase();
+    try {
+        GameServices::Get().EnsureFirebaseInitialized();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("FirebaseAutoInitializer EnsureInitialized error: ") + e.what());
+    }
     if (platform::FB::IsInitialized()) {
         engine::Log::Info("Success to Initialize the Facebook SDK");
         platform::FB::ActivateApp();

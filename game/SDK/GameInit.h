@@ -1,6 +1,5 @@
 #pragma once
 // Start-up of the vendor ad SDK, Firebase and Facebook, from a component placed in a scene.
-#include <functional>
 #include <string>
 
 #include "engine/object/Object.h"
@@ -12,9 +11,6 @@ public:
 
     // The vendor ad SDK's application id (eight decimal digits), set on the scene object.
     std::string appId;
-
-    // The Firebase start-up wrapper's dependency check; until that wrapper is attached nothing is started.
-    static inline std::function<void()> ensureFirebase;
 
 protected:
     void Start() override;

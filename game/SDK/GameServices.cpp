@@ -38,6 +38,11 @@ void IGameServices::ShowInterstitial() {
     if (auto* ads = AdsManager::Instance()) ads->ShowInterstitial();
 }
 
+void IGameServices::EnsureFirebaseInitialized() {
+    engine::Log::Info("FirebaseAutoInitializer EnsureInitialized");
+}
+void IGameServices::SubscribeCrossPromotionReward(RewardHandler /*handler*/) {}
+
 IGameServices& GameServices::Get() {
     return *Slot();
 }

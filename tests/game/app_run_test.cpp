@@ -35,11 +35,12 @@ std::string Fixture(const std::string& name) {
     return std::string(PENROAD_SOURCE_DIR) + "/tests/fixtures/" + name;
 }
 
-TEST(AppRunTest, AReplayedBridgeStrokeWinsAndTheRecordAdvances) {
+// The fixtures wait for the intro bar (about 5 s) before the player draws.
+TEST(AppRunTest, AReplayedBridgeStrokeWinsAndTheClaimAdvancesTheRecord) {
     testing_support::TempDir dir;
     std::filesystem::path data = dir / "data", log = dir / "log.txt";
-    ASSERT_EQ(RunGame({"--headless", "--seconds", "12", "--data-dir", data.string(), "--log", log.string(),
-                       "--input", Fixture("map0_bridge.jsonl")}),
+    ASSERT_EQ(RunGame({"--headless", "--seconds", "18", "--data-dir", data.string(), "--log", log.string(),
+                       "--input", Fixture("app_map0_bridge_claim.jsonl")}),
               0);
     auto text = engine::ReadFile(log.string());
     ASSERT_TRUE(text);
@@ -48,14 +49,15 @@ TEST(AppRunTest, AReplayedBridgeStrokeWinsAndTheRecordAdvances) {
     EXPECT_EQ(text->find("FailPanel.Show"), std::string::npos);
     auto record = engine::ReadFile((data / "UserData.json").string());
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->rfind("{\"currentLevel\":2,", 0), 0u) << *record;
+    EXPECT_EQ(record->rfind("{\"currentLevel\":2,\"currentMoney\":", 0), 0u) << *record;
+    EXPECT_EQ(record->find("\"currentMoney\":0,"), std::string::npos) << *record;  // the reward was paid
 }
 
 TEST(AppRunTest, AStrokeThatBridgesNothingLosesAndLeavesTheRecordAlone) {
     testing_support::TempDir dir;
     std::filesystem::path data = dir / "data", log = dir / "log.txt";
-    ASSERT_EQ(RunGame({"--headless", "--seconds", "6", "--data-dir", data.string(), "--log", log.string(),
-                       "--input", Fixture("sky_stroke.jsonl")}),
+    ASSERT_EQ(RunGame({"--headless", "--seconds", "11", "--data-dir", data.string(), "--log", log.string(),
+                       "--input", Fixture("app_sky_stroke.jsonl")}),
               0);
     auto text = engine::ReadFile(log.string());
     ASSERT_TRUE(text);

@@ -20,6 +20,7 @@
 #include "game/GameComponents.h"
 #include "game/Panel/EndPanel.h"
 #include "game/Panel/FailPanel.h"
+#include "game/Panel/LoadingPanel.h"
 #include "game/ProjectBase/Event/EventCenter.h"
 #include "game/SDK/GameServices.h"
 #include "game/UserData.h"
@@ -71,9 +72,43 @@ void GameSceneTest::SaveLevel(int level) {
     UserData::ResetForTests();
 }
 
-void GameSceneTest::LoadGameScene() {
+void GameSceneTest::LoadGameScene(bool intro) {
     engine::SceneManager::LoadScene(1);
     RunFrames(2);  // the load at the end of the first frame, the starts in the second
+    if (intro) return;
+    auto* loading = engine::FindObjectOfType<LoadingPanel>();
+    ASSERT_NE(loading, nullptr);
+    loading->Finish();
+    RunFrames(1);  // the starts of what the intro revealed
+}
+
+void GameSceneTest::TapAt(engine::Vec2 screen) {
+    engine::Input::InjectPointer(engine::PointerEventType::Down, screen.x, screen.y);
+    RunFrames(1);
+    engine::Input::InjectPointer(engine::PointerEventType::Up, screen.x, screen.y);
+    RunFrames(1);
+}
+
+void GameSceneTest::Tap(const engine::Object& target) {
+    auto* rt = target.GetComponent<engine::ui::RectTransform>();
+    ASSERT_NE(rt, nullptr) << target.name() << " is not on a canvas";
+    ASSERT_TRUE(target.activeInHierarchy()) << target.name() << " is hidden";
+    engine::ui::Canvas::ForceUpdateCanvases();
+    engine::Rect r = rt->screenRect();
+    engine::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    auto hits = engine::ui::EventSystem::RaycastAll(centre);
+    ASSERT_FALSE(hits.empty()) << "nothing to tap at " << target.name();
+    // The top-most hit must be the target or lie inside it.
+    bool inside = false;
+    for (const engine::Transform* t = &hits[0].gameObject->transform(); t != nullptr && !inside;
+         t = t->parent())
+        inside = &t->gameObject() == &target;
+    ASSERT_TRUE(inside) << hits[0].gameObject->name() << " lies on top of " << target.name();
+    TapAt(centre);
+}
+
+void GameSceneTest::Tap(const engine::Component& target) {
+    Tap(target.gameObject());
 }
 
 void GameSceneTest::Replay(const std::string& fixture) {

@@ -10,6 +10,10 @@
 #include "engine/core/Time.h"
 #include "support/EngineFixture.h"
 
+namespace engine {
+class Component;
+class Object;
+}  // namespace engine
 class GameManager;
 class Line;
 class CarController;
@@ -23,8 +27,14 @@ protected:
 
     // Saves a record at `level` (map level - 1) in the data folder.
     void SaveLevel(int level);
-    // Loads the game scene (build index 1) and runs the frame that builds it.
-    void LoadGameScene();
+    // Loads the game scene (build index 1), runs the frame that builds it and, unless `intro`, ends the intro
+    // bar at once so the player can draw from the next frame.
+    void LoadGameScene(bool intro = false);
+    // A tap (press, release a frame later) at a screen point, or at the centre of a UI object's rectangle;
+    // runs the frames that deliver it. Fails the test when something else lies on top of the object.
+    void TapAt(engine::Vec2 screen);
+    void Tap(const engine::Component& target);
+    void Tap(const engine::Object& target);
     // Replays a committed fixture from tests/fixtures/.
     void Replay(const std::string& fixture);
     // Writes and replays a stroke through world points: press at `t0`, `moves` moves over `seconds`, then a

@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Plays the game headless to each screen worth showing and keeps a screenshot of it under docs/gallery/.
+
+Each shot is one run of the game binary with a replayed player (taps and strokes written here, in pixels of the
+1080x1920 reference screen and scaled to the shot's screen) and, where it needs one, a saved record in a fresh
+data folder. Shots are small (540x960, the desktop window; 432x960 has the shape of a 1080x2400 phone).
+Python 3 standard library only.
+
+    tools/make_gallery.py --binary build/app/penroad [--out docs/gallery] [--only NAME]
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+INTRO = 5.0  # the intro bar ends a little before this
+
+# Screen points of the reference layout (tools/make_ui.py): 1080x1920, origin top-left, and what they keep
+# their place to on other screens: "top" (the HUD's edge) or "mid" (the world and the centred panels).
+BTN_SET = (95, 110, "top")
+BTN_SHOP = (245, 110, "top")
+TAB_GAS = (710, 700, "top")
+BTN_CLAIM = (540, 1320, "mid")
+
+# The bridge over map 0's gap (world y -0.48) and a stroke in the sky that bridges nothing.
+BRIDGE = [(378.7, 1121.3, "mid"), (701.3, 1121.3, "mid")]
+SKY = [(450.4, 332.6, "mid"), (629.6, 332.6, "mid")]
+
+
+def tap(t, p):
+    return [(t, "down", p), (t + 0.05, "up", p)]
+
+
+def stroke(t, points, seconds=1.0, moves=40, hold=0.3):
+    (x0, y0, anchor), (x1, y1, _) = points
+    events = [(t, "down", points[0])]
+    for i in range(1, moves + 1):
+        f = i / moves
+        events.append((t + seconds * f, "move", (x0 + (x1 - x0) * f, y0 + (y1 - y0) * f, anchor)))
+    events.append((t + seconds + hold, "up", points[1]))
+    return events
+
+
+def record(money=0, cars=(0,), car=0, gases=(0,), gas=0, level=1):
+    """A saved record: the shipped defaults with some money and unlocked items."""
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    with open(os.path.join(root, "assets", "Data", "UserData.json"), encoding="utf-8") as f:
+        d = json.load(f)
+    d.update({"currentLevel": level, "currentMoney": money, "currentCar": car, "currentGas": gas})
+    for i, c in enumerate(d["carList"]):
+        c["isLock"] = i not in cars
+    for i, g in enumerate(d["gasList"]):
+        g["isLock"] = i not in gases
+    return d
+
+
+SHOP_RECORD = record(money=650, cars=(0, 2, 5, 9), car=2, gases=(0, 1, 3), gas=1, level=12)
+
+# name: (seconds, replayed events, record or None, screen)
+SHOTS = {
+    "intro": (2.0, [], None, (540, 960)),
+    "game": (INTRO + 0.5, [], None, (540, 960)),
+    "game-tall": (INTRO + 0.5, [], None, (432, 960)),
+    "win": (12.6, stroke(INTRO + 0.5, BRIDGE), None, (540, 960)),
+    "win-claimed": (14.35, stroke(INTRO + 0.5, BRIDGE) + tap(13.0, BTN_CLAIM), None, (540, 960)),
+    "fail": (10.5, stroke(INTRO + 0.5, SKY), None, (540, 960)),
+    "shop-cars": (INTRO + 1.2, tap(INTRO + 0.5, BTN_SHOP), SHOP_RECORD, (540, 960)),
+    "shop-addons": (INTRO + 1.8, tap(INTRO + 0.5, BTN_SHOP) + tap(INTRO + 1.2, TAB_GAS), SHOP_RECORD,
+                    (540, 960)),
+    "shop-tall": (INTRO + 1.2, tap(INTRO + 0.5, BTN_SHOP), SHOP_RECORD, (432, 960)),
+    "settings": (INTRO + 1.0, tap(INTRO + 0.5, BTN_SET), None, (540, 960)),
+}
+
+
+def scaled(events, screen):
+    """Reference pixels to the shot's screen: the UI and the world both keep the screen's width."""
+    w, h = screen
+    k = w / 1080.0
+    out = []
+    for t, kind, (x, y, anchor) in events:
+        sy = y * k if anchor == "top" else h / 2 + (y - 960) * k
+        out.append({"t": round(t, 4), "type": kind, "x": round(x * k, 1), "y": round(sy, 1)})
+    return out
+
+
+def shoot(binary, name, out_dir):
+    seconds, events, rec, screen = SHOTS[name]
+    with tempfile.TemporaryDirectory() as tmp:
+        data = os.path.join(tmp, "data")
+        os.makedirs(data)
+        if rec is not None:
+            with open(os.path.join(data, "UserData.json"), "w", encoding="utf-8") as f:
+                json.dump(rec, f, separators=(",", ":"))
+        args = [binary, "--headless", "--seconds", str(seconds), "--screen", "%dx%d" % screen,
+                "--data-dir", data, "--screenshot", os.path.join(out_dir, name + ".png")]
+        if events:
+            replay = os.path.join(tmp, "input.jsonl")
+            with open(replay, "w", encoding="utf-8") as f:
+                for e in scaled(events, screen):
+                    f.write(json.dumps(e) + "\n")
+            args += ["--input", replay]
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        result = subprocess.run(args, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if result.returncode != 0:
+            sys.stderr.write(result.stdout)
+            raise SystemExit("%s: the game exited with %d" % (name, result.returncode))
+    print("wrote", os.path.join(out_dir, name + ".png"))
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--binary", default=os.path.join(root, "build", "app", "penroad"))
+    ap.add_argument("--out", default=os.path.join(root, "docs", "gallery"))
+    ap.add_argument("--only", action="append", choices=sorted(SHOTS))
+    a = ap.parse_args()
+    os.makedirs(a.out, exist_ok=True)
+    for name in a.only or SHOTS:
+        shoot(a.binary, name, a.out)
+
+
+if __name__ == "__main__":
+    main()
