@@ -24,11 +24,26 @@
 #include "game/ProjectBase/Event/EventCenter.h"
 #include "game/SDK/GameServices.h"
 #include "game/UserData.h"
+#include "platform/Platform.h"
+#include "platform/PlatformSystem.h"
+#include "sdk/Ads/AdsInfoSetting.h"
+#include "sdk/Ads/AdsLogic.h"
+#include "sdk/Ads/AdsManager.h"
 
 namespace gametest {
 
+namespace {
+void ResetAdLayer() {
+    SDPackage::AdsLogic::ResetForTests();
+    SDPackage::ThreadedCallback::ResetForTests();
+    SDPackage::AdsInfoBase::ResetForTests();
+    SDPackage::TestAdsView::SetCurrent(nullptr);
+}
+}  // namespace
+
 void GameSceneTest::SetUp() {
     EngineTest::SetUp();
+    ResetAdLayer();
     engine::Input::ResetForTests();
     engine::Haptics::ResetForTests();
     engine::Audio::ClearPlayed();
@@ -56,11 +71,28 @@ void GameSceneTest::SetUp() {
 
 void GameSceneTest::TearDown() {
     engine::Engine::ResetForTests();
+    ResetAdLayer();
+    if (platformInstalled_) {
+        platform::Platform::ResetForTests();
+        platform::Platform::Shutdown();
+    }
     GameServices::Set(nullptr);
     engine::Input::ResetForTests();
     UserData::ResetForTests();
     EventCenter::GetInstance()->Clear();
     EngineTest::TearDown();
+}
+
+AdsManager* GameSceneTest::AttachTestAds() {
+    if (!platformInstalled_) {
+        platform::PlatformSystem::Install("", "", true);
+        platformInstalled_ = true;
+    }
+    SDPackage::TestAdsView::SetCurrent(&adView);
+    engine::Object* host = engine::Object::Create("AdsManager");
+    auto* ads = host->AddComponent<AdsManager>();
+    ads->SetPlatform(AdsPlatform::Admob);
+    return ads;
 }
 
 void GameSceneTest::SaveLevel(int level) {

@@ -8,12 +8,14 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "sdk/Ads/TestAdsSdk.h"
 #include "support/EngineFixture.h"
 
 namespace engine {
 class Component;
 class Object;
 }  // namespace engine
+class AdsManager;
 class GameManager;
 class Line;
 class CarController;
@@ -52,6 +54,11 @@ protected:
         return pred();
     }
 
+    // An ad facade kept across scenes with the test backend, as the platform switch attaches it (call before
+    // loading the game scene). Its placeholder ads are `adView`: Close() them, PressReward() to earn.
+    AdsManager* AttachTestAds();
+    SDPackage::TestAdPlaceholders adView;
+
     static engine::Vec2 WorldToScreen(engine::Vec2 world);
     std::filesystem::path RecordFile() const;
     int PlayCount(const std::string& clip) const;
@@ -64,6 +71,7 @@ protected:
 
     std::filesystem::path data_;
     int replays_ = 0;
+    bool platformInstalled_ = false;
 };
 
 }  // namespace gametest
