@@ -77,8 +77,9 @@ TEST_F(EndPanelTest, ClaimPaysOnceWritesTheMoneyFirstAndTheCoinFlightThenAdvance
     const int reward = end.reward;
     EXPECT_EQ(UserData::Instance().data.currentMoney, reward);
     // The claim's write comes before the next level's: money paid, level not yet advanced.
-    EXPECT_EQ(Record(RecordFile()).rfind("{\"currentLevel\":1,\"currentMoney\":" + std::to_string(reward) + ",", 0),
-              0u);
+    EXPECT_EQ(
+        Record(RecordFile()).rfind("{\"currentLevel\":1,\"currentMoney\":" + std::to_string(reward) + ",", 0),
+        0u);
     EXPECT_EQ(services->completes, (std::vector<std::string>{"Level_1"}));
     EXPECT_EQ(PlayCount("ButtonUI"), 1);
     auto* flight = engine::FindObjectOfType<ShowMoney>();
@@ -105,8 +106,9 @@ TEST_F(EndPanelTest, ClaimPaysOnceWritesTheMoneyFirstAndTheCoinFlightThenAdvance
     // 2.2 s after the last coin's wait the next level is built under the closing panel.
     ASSERT_TRUE(RunUntil([&] { return UserData::Instance().data.currentLevel == 2; }, 3.0));
     EXPECT_NEAR(engine::Time::time() - claimed, lastStarts + Waited(0.05) + 2.2, 0.025);
-    EXPECT_EQ(Record(RecordFile()).rfind("{\"currentLevel\":2,\"currentMoney\":" + std::to_string(reward) + ",", 0),
-              0u);
+    EXPECT_EQ(
+        Record(RecordFile()).rfind("{\"currentLevel\":2,\"currentMoney\":" + std::to_string(reward) + ",", 0),
+        0u);
     EXPECT_EQ(gm().collectCoinNum, 0);
     EXPECT_EQ(GamePanel::GetInstance()->txtLevel->text, "Level 2");
     RunSeconds(0.4);
@@ -132,8 +134,9 @@ TEST_F(EndPanelTest, FiveTimesPaysFiveRewardsOnceEarnedAndTheClaimThenDoesNothin
     RunFrames(2);
     EXPECT_EQ(UserData::Instance().data.currentMoney, 5 * reward);
     EXPECT_EQ(end.rewardMoney->text, std::to_string(5 * reward));
-    EXPECT_EQ(Record(RecordFile()).rfind("{\"currentLevel\":1,\"currentMoney\":" + std::to_string(5 * reward), 0),
-              0u);
+    EXPECT_EQ(
+        Record(RecordFile()).rfind("{\"currentLevel\":1,\"currentMoney\":" + std::to_string(5 * reward), 0),
+        0u);
     adView.Close();
     ASSERT_NO_FATAL_FAILURE(Tap(*end.btnClaim));
     ASSERT_NO_FATAL_FAILURE(Tap(*end.btnAds));
