@@ -3,7 +3,7 @@
 
 Each shot is one run of the game binary with a replayed player (taps and strokes written here, in pixels of the
 1080x1920 reference screen and scaled to the shot's screen) and, where it needs one, a saved record in a fresh
-data folder. Shots are small (540x960, the desktop window; 432x960 has the shape of a 1080x2400 phone).
+data folder. Shots are small: 360x640 has the shape of the 540x960 desktop window, 288x640 that of a 1080x2400 phone.
 Python 3 standard library only.
 
     tools/make_gallery.py --binary build/app/penroad [--out docs/gallery] [--only NAME]
@@ -61,17 +61,17 @@ SHOP_RECORD = record(money=650, cars=(0, 2, 5, 9), car=2, gases=(0, 1, 3), gas=1
 
 # name: (seconds, replayed events, record or None, screen)
 SHOTS = {
-    "intro": (2.0, [], None, (540, 960)),
-    "game": (INTRO + 0.5, [], None, (540, 960)),
-    "game-tall": (INTRO + 0.5, [], None, (432, 960)),
-    "win": (12.6, stroke(INTRO + 0.5, BRIDGE), None, (540, 960)),
-    "win-claimed": (14.35, stroke(INTRO + 0.5, BRIDGE) + tap(13.0, BTN_CLAIM), None, (540, 960)),
-    "fail": (10.5, stroke(INTRO + 0.5, SKY), None, (540, 960)),
-    "shop-cars": (INTRO + 1.2, tap(INTRO + 0.5, BTN_SHOP), SHOP_RECORD, (540, 960)),
+    "intro": (2.0, [], None, (360, 640)),
+    "game": (INTRO + 0.5, [], None, (360, 640)),
+    "game-tall": (INTRO + 0.5, [], None, (288, 640)),
+    "win": (12.6, stroke(INTRO + 0.5, BRIDGE), None, (360, 640)),
+    "win-claimed": (14.35, stroke(INTRO + 0.5, BRIDGE) + tap(13.0, BTN_CLAIM), None, (360, 640)),
+    "fail": (10.5, stroke(INTRO + 0.5, SKY), None, (360, 640)),
+    "shop-cars": (INTRO + 1.2, tap(INTRO + 0.5, BTN_SHOP), SHOP_RECORD, (360, 640)),
     "shop-addons": (INTRO + 1.8, tap(INTRO + 0.5, BTN_SHOP) + tap(INTRO + 1.2, TAB_GAS), SHOP_RECORD,
-                    (540, 960)),
-    "shop-tall": (INTRO + 1.2, tap(INTRO + 0.5, BTN_SHOP), SHOP_RECORD, (432, 960)),
-    "settings": (INTRO + 1.0, tap(INTRO + 0.5, BTN_SET), None, (540, 960)),
+                    (360, 640)),
+    "shop-tall": (INTRO + 1.2, tap(INTRO + 0.5, BTN_SHOP), SHOP_RECORD, (288, 640)),
+    "settings": (INTRO + 1.0, tap(INTRO + 0.5, BTN_SET), None, (360, 640)),
 }
 
 

@@ -17,7 +17,7 @@ namespace {
 
 using gametest::GameSceneTest;
 
-class SettingsTest : public GameSceneTest {
+class SettingPanelTest : public GameSceneTest {
 protected:
     SettingPanel& Open() {
         Tap(*GamePanel::GetInstance()->btnSet);
@@ -31,7 +31,7 @@ protected:
     engine::Audio::PlayRecord LastPlay() const { return engine::Audio::Played().back(); }
 };
 
-TEST_F(SettingsTest, SoundTapsPlayTheTapAtTheVolumeBeforeTheChangeAndSaveTheSwitch) {
+TEST_F(SettingPanelTest, SoundTapsPlayTheTapAtTheVolumeBeforeTheChangeAndSaveTheSwitch) {
     SaveLevel(1);
     LoadGameScene();
     SettingPanel& settings = Open();
@@ -57,7 +57,7 @@ TEST_F(SettingsTest, SoundTapsPlayTheTapAtTheVolumeBeforeTheChangeAndSaveTheSwit
     EXPECT_NE(Record().find("\"isSoundOn\":true"), std::string::npos);
 }
 
-TEST_F(SettingsTest, VibrationTapsSetTheHapticsSwitchAndTheOnPulseNeedsTheSwitchAlreadyOn) {
+TEST_F(SettingPanelTest, VibrationTapsSetTheHapticsSwitchAndTheOnPulseNeedsTheSwitchAlreadyOn) {
     SaveLevel(1);
     LoadGameScene();
     SettingPanel& settings = Open();
@@ -76,7 +76,7 @@ TEST_F(SettingsTest, VibrationTapsSetTheHapticsSwitchAndTheOnPulseNeedsTheSwitch
     EXPECT_EQ(engine::Haptics::PulseCount(), pulses + 1);
 }
 
-TEST_F(SettingsTest, OpeningWithVibrationOffInTheRecordTurnsTheSwitchOffFromThenOn) {
+TEST_F(SettingPanelTest, OpeningWithVibrationOffInTheRecordTurnsTheSwitchOffFromThenOn) {
     SaveLevel(1);
     Data d = UserData::Instance().data;
     d.isVibOn = false;
