@@ -7,6 +7,7 @@ data folder. Shots are small: 360x640 has the shape of the 540x960 desktop windo
 Python 3 standard library only.
 
     tools/make_gallery.py --binary build/app/penroad [--out docs/gallery] [--only NAME]
+    tools/make_gallery.py --binary build/app/penroad --window last-frame.png
 """
 
 import argparse
@@ -110,13 +111,45 @@ def shoot(binary, name, out_dir):
     print("wrote", os.path.join(out_dir, name + ".png"))
 
 
+def window_session(binary, out_png):
+    """Plays a won level with a claim in the real window (SDL's X11 driver, under Xvfb when there is no display)
+    and checks the verdict in the log and the record. The intro's steps wait whole frames, so a slow window
+    stretches it: the player here starts drawing well after it."""
+    start = 9.0
+    events = stroke(start, BRIDGE) + tap(start + 8.5, BTN_CLAIM)
+    with tempfile.TemporaryDirectory() as tmp:
+        data, log, replay = os.path.join(tmp, "data"), os.path.join(tmp, "log.txt"), os.path.join(tmp, "in.jsonl")
+        with open(replay, "w", encoding="utf-8") as f:
+            for e in scaled(events, (540, 960)):
+                f.write(json.dumps(e) + "\n")
+        args = [binary, "--seconds", str(start + 12), "--data-dir", data, "--log", log, "--input", replay,
+                "--screenshot", out_png]
+        if not os.environ.get("DISPLAY"):
+            args = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + args
+        env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        subprocess.run(args, env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+        with open(log, encoding="utf-8") as f:
+            text = f.read()
+        with open(os.path.join(data, "UserData.json"), encoding="utf-8") as f:
+            rec = json.load(f)
+    ok = "EndPanel.Show: level 1 won" in text and rec["currentLevel"] == 2 and rec["currentMoney"] > 0
+    print("window session:", "won, claimed, level 2" if ok else "FAILED", "-", out_png)
+    if not ok:
+        sys.stderr.write(text)
+        raise SystemExit(1)
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", default=os.path.join(root, "build", "app", "penroad"))
     ap.add_argument("--out", default=os.path.join(root, "docs", "gallery"))
     ap.add_argument("--only", action="append", choices=sorted(SHOTS))
+    ap.add_argument("--window", metavar="PNG", help="instead: play a won level in the real window, keep its last frame")
     a = ap.parse_args()
+    if a.window:
+        window_session(a.binary, a.window)
+        return
     os.makedirs(a.out, exist_ok=True)
     for name in a.only or SHOTS:
         shoot(a.binary, name, a.out)
