@@ -19,13 +19,15 @@ void FPS::Start() {
 }
 
 void FPS::Update() {
-    frames += 1;
     float now = engine::Time::realtimeSinceStartup();
     float frameTime = now - lastSample;
     lastSample = now;
     timeRemaining -= frameTime;
-    // A frame of no measurable length adds no rate (1/0 would poison the mean).
-    if (frameTime > 0) accumulated += 1.0f / frameTime;
+    // A frame of no measurable length (the one it starts in) is left out: 1/0 would poison the mean.
+    if (frameTime > 0) {
+        frames += 1;
+        accumulated += 1.0f / frameTime;
+    }
     if (timeRemaining <= 0) {
         fps = frames > 0 ? accumulated / frames : 0;
         accumulated = 0;
