@@ -89,6 +89,9 @@ void UiAdPresenter::Build() {
     Rect(banner, {0, 0}, {1, 0}, {0.5f, 0}, {0, 1080.0f / kBannerAspect}, {0, 0});
     AddImage(banner, "sprites/ads/TestBanner");
     banner->AddComponent<ui::Button>()->onClick.Add([] { Platform::ClickBanner(); });
+    Object* caption = Object::Create("Caption", &banner->transform());
+    Rect(caption, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-300, 0}, {0, 0});
+    AddText(caption, 44, kInk)->SetText("Test banner ad");
     banner->SetActive(bannerVisible_);
     banner_ = banner;
 
@@ -102,12 +105,11 @@ void UiAdPresenter::Build() {
     card->AddComponent<ui::Button>()->onClick.Add([self] {
         if (auto p = self.lock()) (*p)->ClickAd();
     });
-    AddImage(Centered("AdBadge", full, {120, 72}, {-370, 444}), "sprites/ads/AdBadge")->raycastTarget = false;
-    Object* title = Centered("Title", full, {800, 110}, {0, 260});
+    Object* title = Centered("Title", full, {800, 110}, {0, 150});
     title_ = AddText(title, 64, kInk);
-    Object* info = Centered("Info", full, {800, 160}, {0, 100});
+    Object* info = Centered("Info", full, {800, 120}, {0, 30});
     info_ = AddText(info, 36, kInk);
-    Object* countdown = Centered("Countdown", full, {800, 100}, {0, -160});
+    Object* countdown = Centered("Countdown", full, {800, 100}, {0, -200});
     countdown_ = AddText(countdown, 56, kInk);
     Object* close = Centered("Close", full, {140, 140}, {375, 425});
     AddImage(close, "sprites/ui/BtnClose");

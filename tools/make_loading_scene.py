@@ -109,15 +109,13 @@ scene = {"name": "Loading", "objects": [
 json.dump(scene, open(os.path.join(ASSETS, "scenes", "Loading.json"), "w"), indent=2)
 
 banner = obj("Banner", [rt((0,0),(1,0),(0,168.75),(0,0),(0.5,0)), image("sprites/ads/TestBanner"), {"type":"TestBanner"}], [
-    obj("AdBadge", [rt((0,0.5),(0,0.5),(120,72),(30,0),(0,0.5)), image("sprites/ads/AdBadge", raycastTarget=False)]),
     obj("Text", [rt((0,0),(1,1),(-300,0)), text("This is a test Banner", 48)]),
 ])
 json.dump(banner, open(os.path.join(ASSETS, "Banner.json"), "w"), indent=2)
 full = obj("FullScreen", [stretch(), image("sprites/ads/TestFullScreen"),
                           {"type":"TestFullScreen","hint":"Hint","reward":"Reward","close":"Close"}], [
-    obj("AdBadge", [rt(size=(120,72), pos=(-370,444)), image("sprites/ads/AdBadge", raycastTarget=False)]),
-    obj("Hint", [rt(size=(800,240), pos=(0,200)), text("", 60)]),
-    button("Reward", "sprites/ui/ButtonVideo", "      Get reward", (380,140), (0,-180), active=False, fontsize=42),
+    obj("Hint", [rt(size=(800,200), pos=(0,110)), text("", 60)]),
+    button("Reward", "sprites/ui/ButtonVideo", "      Get reward", (380,140), (0,-200), active=False, fontsize=42),
     obj("Close", [rt(size=(140,140), pos=(375,425)), image("sprites/ui/BtnClose"), {"type":"Button"}]),
 ])
 json.dump(full, open(os.path.join(ASSETS, "FullScreen.json"), "w"), indent=2)

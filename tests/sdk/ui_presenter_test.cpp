@@ -168,3 +168,45 @@ TEST_F(UiPresenter, ButtonsOfAReplacedPresenterGoQuiet) {
 }
 
 }  // namespace
+
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "support/SceneFixtures.h"
+
+namespace {
+
+// What a window shows: the ad covers the screen, the banner strip lies at the bottom.
+TEST_F(UiPresenter, AdsAreDrawnOverTheGame) {
+    ASSERT_TRUE(engine::RenderDevice::Init(engine::RenderMode::Offscreen, 540, 960, "test"));
+    engine::Application::SetScreenSize(540, 960);
+    engine::RenderSystem::Install();
+    engine::RenderSystem::AddOverlay(100, [] { engine::ui::DrawCanvases(); });
+    Use();
+    presenter->ShowBanner(true);
+    RunFrames(1);
+    std::string bannerPng = std::string(PENROAD_BINARY_DIR) + "/ui-presenter-banner.png";
+    engine::RenderSystem::RenderFrame();
+    ASSERT_TRUE(engine::RenderDevice::SavePng(bannerPng));
+    Open(AdKind::Rewarded, 3.0);
+    RunFrames(1);
+    std::string png = std::string(PENROAD_BINARY_DIR) + "/ui-presenter-rewarded.png";
+    engine::RenderSystem::RenderFrame();
+    ASSERT_TRUE(engine::RenderDevice::SavePng(png));
+    engine::RenderDevice::Shutdown();
+
+    auto banner = engine::Texture::LoadFile(bannerPng);
+    auto shot = engine::Texture::LoadFile(png);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(shot, nullptr);
+    // The strip's light grey (#E4E9F2) at the bottom; the camera's clear colour above it.
+    EXPECT_TRUE(testsupport::Near(banner->PixelAt(270, 955), engine::Color::FromHex("#E4E9F2"), 0.1f));
+    EXPECT_FALSE(testsupport::Near(banner->PixelAt(270, 400), engine::Color::FromHex("#E4E9F2"), 0.1f));
+    // The dark cover of the full-screen ad above its card, and a light card in the middle.
+    engine::Color cover = shot->PixelAt(270, 60);
+    EXPECT_LT(cover.r + cover.g + cover.b, 1.2f);
+    engine::Color card = shot->PixelAt(100, 480);
+    EXPECT_GT(card.r + card.g + card.b, 2.2f);
+}
+
+}  // namespace
