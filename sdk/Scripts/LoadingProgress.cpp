@@ -21,6 +21,8 @@ void LoadingProgress::Start() {
 }
 
 void LoadingProgress::OnDestroy() {
+    // Leaving with the question still open must not leave the game frozen.
+    if (askingConsent_) engine::Time::SetTimeScale(1);
     if (accept) accept->onClick.Remove(engine::Bind(this, &LoadingProgress::Accept));
     if (noThanks) noThanks->onClick.Remove(engine::Bind(this, &LoadingProgress::Nothanks));
 }
@@ -45,6 +47,7 @@ void LoadingProgress::PrivacyInit() {
     engine::Log::Info(std::to_string(consent));
     if (consent == 0) {
         if (privacy) privacy->SetActive(true);
+        askingConsent_ = true;
         // Everything on scaled time waits for the answer; the scene load goes on.
         engine::Time::SetTimeScale(0);
     } else {
@@ -67,6 +70,7 @@ void LoadingProgress::Answer(int consent) {
     for (auto& o : gameStart)
         if (o) o->SetActive(true);
     engine::Time::SetTimeScale(1);
+    askingConsent_ = false;
     if (privacy) privacy->SetActive(false);
 }
 

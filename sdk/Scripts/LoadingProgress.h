@@ -64,6 +64,7 @@ private:
     void ShowProgress(float progress);
 
     std::shared_ptr<engine::AsyncOperation> operation_;
+    bool askingConsent_ = false;
 };
 
 }  // namespace SDPackage
