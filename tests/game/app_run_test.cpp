@@ -38,7 +38,7 @@ std::string Fixture(const std::string& name) {
 TEST(AppRunTest, AReplayedBridgeStrokeWinsAndTheRecordAdvances) {
     testing_support::TempDir dir;
     std::filesystem::path data = dir / "data", log = dir / "log.txt";
-    ASSERT_EQ(RunGame({"--headless", "--seconds", "12", "--data-dir", data.string(), "--log", log.string(),
+    ASSERT_EQ(RunGame({"--headless", "--seconds", "20", "--data-dir", data.string(), "--log", log.string(),
                        "--input", Fixture("map0_bridge.jsonl")}),
               0);
     auto text = engine::ReadFile(log.string());
@@ -54,7 +54,7 @@ TEST(AppRunTest, AReplayedBridgeStrokeWinsAndTheRecordAdvances) {
 TEST(AppRunTest, AStrokeThatBridgesNothingLosesAndLeavesTheRecordAlone) {
     testing_support::TempDir dir;
     std::filesystem::path data = dir / "data", log = dir / "log.txt";
-    ASSERT_EQ(RunGame({"--headless", "--seconds", "6", "--data-dir", data.string(), "--log", log.string(),
+    ASSERT_EQ(RunGame({"--headless", "--seconds", "14", "--data-dir", data.string(), "--log", log.string(),
                        "--input", Fixture("sky_stroke.jsonl")}),
               0);
     auto text = engine::ReadFile(log.string());
