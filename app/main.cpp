@@ -7,7 +7,9 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/serialize/Registry.h"
 #include "platform/PlatformSystem.h"
+#include "sdk/SdkComponents.h"
 
 namespace {
 
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
     config.headless = options.headless;
     engine::Engine::Init(config);
     platform::PlatformSystem::Install(options.platformFile, options.platformTrace, options.headless);
+    SDPackage::RegisterComponents(engine::Registry::Get());
     engine::Log::Info("Pen Road starting");
     // Without a window there is no one to close the game: a headless run needs its length.
     double seconds = options.seconds;
