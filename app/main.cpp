@@ -9,6 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/serialize/Registry.h"
 #include "platform/PlatformSystem.h"
+#include "sdk/AnalyticsPackage.h"
 #include "sdk/SdkComponents.h"
 
 namespace {
@@ -81,9 +82,11 @@ int main(int argc, char** argv) {
     engine::Resources::SetRoot(engine::Application::assetsPath());
     engine::EngineConfig config;
     config.headless = options.headless;
+    SDPackage::RegisterStartupHooks();  // before Init: it runs the subsystem-registration hooks
     engine::Engine::Init(config);
     platform::PlatformSystem::Install(options.platformFile, options.platformTrace, options.headless);
     SDPackage::RegisterComponents(engine::Registry::Get());
+    SDPackage::RegisterAnalyticsComponents(engine::Registry::Get());
     engine::Log::Info("Pen Road starting");
     // Without a window there is no one to close the game: a headless run needs its length.
     double seconds = options.seconds;

@@ -19,8 +19,11 @@ using SDPackage::AdsLogic;
 namespace {
 
 // The backend class of a platform; null for platforms that use the test backend.
-std::unique_ptr<SDPackage::IAdsSDK> MakeBackend(
-    AdsPlatform platform, const std::shared_ptr<SDPackage::AdsInfoSetting>& /*setting*/) {
+std::unique_ptr<SDPackage::IAdsSDK> MakeBackend(AdsPlatform platform,
+                                                const std::shared_ptr<SDPackage::AdsInfoSetting>& setting) {
+    if (AdsManager::backendFactory) {
+        if (auto built = AdsManager::backendFactory(platform, setting)) return built;
+    }
     switch (platform) {
         case AdsPlatform::Admob:     // the AdMob backend is not built yet: test backend meanwhile
         case AdsPlatform::Overseas:  // the overseas backend is not built yet: test backend meanwhile
