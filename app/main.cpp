@@ -5,9 +5,16 @@
 
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
+#include "engine/app/Frontend.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/serialize/Registry.h"
+#include "engine/ui/Draw.h"
+#include "engine/ui/Ui.h"
 #include "platform/PlatformSystem.h"
 #include "sdk/AnalyticsPackage.h"
 #include "sdk/SdkComponents.h"
@@ -84,6 +91,25 @@ int main(int argc, char** argv) {
     config.headless = options.headless;
     SDPackage::RegisterStartupHooks();  // before Init: it runs the subsystem-registration hooks
     engine::Engine::Init(config);
+    // First of all systems: the frame's event pump runs before anything that reads input.
+    engine::FrontendOptions frontend;
+    frontend.headless = options.headless;
+    frontend.screenshotFile = options.screenshotFile;
+    if (!engine::StartFrontend(frontend)) {
+        engine::Engine::Shutdown();
+        return 1;
+    }
+    engine::Input::Install();
+    engine::Input::SetScreenSize(engine::Application::screenWidth(), engine::Application::screenHeight());
+    if (!options.inputFile.empty() && !engine::Input::LoadReplay(options.inputFile)) {
+        engine::Log::Error("cannot replay input from " + options.inputFile);
+    }
+    engine::RenderSystem::AddOverlay(100, [] { engine::ui::DrawCanvases(); });
+
+    auto& registry = engine::Registry::Get();
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterRenderComponents(registry);
+    engine::RegisterUiComponents(registry);
     platform::PlatformSystem::Install(options.platformFile, options.platformTrace, options.headless);
     SDPackage::RegisterComponents(engine::Registry::Get());
     SDPackage::RegisterAnalyticsComponents(engine::Registry::Get());
@@ -92,6 +118,7 @@ int main(int argc, char** argv) {
     double seconds = options.seconds;
     if (options.headless && seconds < 0) seconds = 10;
     engine::Engine::Run(seconds);
+    engine::StopFrontend();
     engine::Engine::Shutdown();
     return 0;
 }

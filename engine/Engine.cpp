@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Scheduler.h"
@@ -70,6 +71,11 @@ void Engine::AddSystem(System* system) {
 void Engine::RemoveSystem(System* system) {
     auto& v = S().systems;
     v.erase(std::remove(v.begin(), v.end(), system), v.end());
+}
+
+bool Engine::HasSystem(const System* system) {
+    auto& v = S().systems;
+    return std::find(v.begin(), v.end(), system) != v.end();
 }
 
 void Engine::Frame(float unscaledSeconds) {
@@ -171,6 +177,7 @@ void Engine::ResetForTests() {
     SceneManager::ResetForTests();
     StartupHooks::ResetForTests();
     Resources::ClearCache();
+    Input::ResetForTests();
     auto& s = S();
     s.systems.clear();
     s.quit = false;

@@ -40,6 +40,8 @@ public:
     // Systems run in the order added. The engine does not own them.
     static void AddSystem(System* system);
     static void RemoveSystem(System* system);
+    // Whether the system is in the frame (a test reset drops every system).
+    static bool HasSystem(const System* system);
 
     // One frame of `unscaledSeconds`.
     static void Frame(float unscaledSeconds);

@@ -15,6 +15,7 @@ class Object;
 class Transform;
 class Collider2D;
 struct Collision2D;
+class PhysicsSystem;
 
 class Component : public EngineObject {
 public:
@@ -71,6 +72,7 @@ private:
     friend class Object;
     friend class World;
     friend struct detail::RoutineAccess;
+    friend class PhysicsSystem;  // delivers the contact hooks
 
     void ForgetRoutine(detail::RoutineState* state);
 

@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "platform/GameAnalytics.h"
 #include "sdk/Ads/AdsLogic.h"
 #include "sdk/Ads/AdsStore.h"
-#include "sdk/Ads/RemoteConfigSource.h"
 #include "sdk/Ads/TestAdsSdk.h"
 #include "sdk/Scripts/ForceInterstitialHelper.h"
 
@@ -61,11 +61,11 @@ void AdsManager::Awake() {
     active_ = true;
     engine::DontDestroyOnLoad(&gameObject());
 
-    remote_ = SDPackage::RemoteConfigSource::Current();
-    remote_->Initialize();
+    platform::GameAnalytics::Initialize();
     _adsInfoSetting = SDPackage::AdsInfoBase::Setting();
     AdsLogic::OnInit(_adsInfoSetting);
-    remote_->OnRemoteConfigsUpdated().Add(engine::Bind(this, &AdsManager::OnRemoteConfigsUpdate));
+    remoteConfigsSubscription_ =
+        platform::GameAnalytics::OnRemoteConfigsUpdatedEvent().Add([this] { OnRemoteConfigsUpdate(); });
 
     if (partnerTrackerSetup) {
         try {
@@ -97,8 +97,8 @@ void AdsManager::OnFirstSceneLoad(engine::Scene& /*scene*/) {
 void AdsManager::OnDestroy() {
     if (waitingFirstScene_)
         engine::SceneManager::sceneLoaded().Remove(engine::Bind(this, &AdsManager::OnFirstSceneLoad));
-    if (remote_)
-        remote_->OnRemoteConfigsUpdated().Remove(engine::Bind(this, &AdsManager::OnRemoteConfigsUpdate));
+    if (remoteConfigsSubscription_ != 0)
+        platform::GameAnalytics::OnRemoteConfigsUpdatedEvent().Remove(remoteConfigsSubscription_);
 }
 
 void AdsManager::Update() {
@@ -119,7 +119,7 @@ void AdsManager::OnApplicationPause(bool paused) {
 }
 
 void AdsManager::OnRemoteConfigsUpdate() {
-    if (!active_ || !remote_) return;
+    if (!active_) return;
     struct Key {
         const char* name;
         int SDPackage::AdsInfoSetting::*field;
@@ -135,21 +135,22 @@ void AdsManager::OnRemoteConfigsUpdate() {
     };
     auto& setting = *_adsInfoSetting;
     for (const Key& k : kKeys) {
-        std::string text = remote_->GetRemoteConfigsValueAsString(k.name, std::to_string(setting.*k.field));
+        std::string text =
+            platform::GameAnalytics::GetRemoteConfigsValueAsString(k.name, std::to_string(setting.*k.field));
         int value = 0;
         if (TryParseInt(text, value)) setting.*k.field = value;
     }
 
     Log::Info("Send Message To GameAnalytics For SetCustomDimension01");
-    remote_->SetCustomDimension01(_abTestMode != 0 ? "Normal" : "Special");
+    platform::GameAnalytics::SetCustomDimension01(_abTestMode != 0 ? "Normal" : "Special");
     Log::Info("Finish Send Message To GameAnalytics For SetCustomDimension01");
 
     ReadOpenAdsPattern();
 }
 
 void AdsManager::ReadOpenAdsPattern() {
-    if (isRemoteReady || !remote_ || !remote_->IsRemoteConfigsReady()) return;
-    remotConfigState = remote_->GetRemoteConfigsValueAsString("openAdsPattern", "1");
+    if (isRemoteReady || !platform::GameAnalytics::IsRemoteConfigsReady()) return;
+    remotConfigState = platform::GameAnalytics::GetRemoteConfigsValueAsString("openAdsPattern", "1");
     isRemoteReady = true;
     Log::Info("Finish GetGARemote Config");
 }

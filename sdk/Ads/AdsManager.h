@@ -14,9 +14,6 @@
 namespace engine {
 struct Scene;
 }
-namespace SDPackage {
-class RemoteConfigSource;
-}
 
 class AdsManager : public engine::Component {
 public:
@@ -89,5 +86,5 @@ private:
     int _abTestMode = 1;
     bool active_ = false;
     bool waitingFirstScene_ = false;
-    std::shared_ptr<SDPackage::RemoteConfigSource> remote_;
+    int remoteConfigsSubscription_ = 0;
 };

@@ -1,8 +1,8 @@
 #include "sdk/OverSeasAd/SDKSwitcher.h"
 
 #include "engine/core/Log.h"
+#include "platform/GameAnalytics.h"
 #include "sdk/Ads/AdsManager.h"
-#include "sdk/Ads/RemoteConfigSource.h"
 #include "sdk/OverSeasAd/GlobalProperties.h"
 
 using engine::Log;
@@ -14,19 +14,19 @@ void SDKSwitcher::Start() {
 engine::Routine SDKSwitcher::SwitchStart() {
     CheckAdsManagerAndCleanAll();
     engine::DontDestroyOnLoad(&gameObject());
-    remote_ = SDPackage::RemoteConfigSource::Current();
-    remote_->Initialize();
-    remote_->OnRemoteConfigsUpdated().Add(engine::Bind(this, &SDKSwitcher::OnRemoteConfigsUpdated));
+    platform::GameAnalytics::Initialize();
+    remoteConfigsSubscription_ =
+        platform::GameAnalytics::OnRemoteConfigsUpdatedEvent().Add([this] { OnRemoteConfigsUpdated(); });
     co_await engine::WaitSeconds(1.0f);
-    _abTestingId = remote_->GetABTestingId();
-    _abTestingVariantId = remote_->GetABTestingVariantId();
+    _abTestingId = platform::GameAnalytics::GetABTestingId();
+    _abTestingVariantId = platform::GameAnalytics::GetABTestingVariantId();
     Log::Info("abTestingId " + _abTestingId);
     Log::Info("abTestingVariantId " + _abTestingVariantId);
 }
 
 void SDKSwitcher::OnDestroy() {
-    if (remote_)
-        remote_->OnRemoteConfigsUpdated().Remove(engine::Bind(this, &SDKSwitcher::OnRemoteConfigsUpdated));
+    if (remoteConfigsSubscription_ != 0)
+        platform::GameAnalytics::OnRemoteConfigsUpdatedEvent().Remove(remoteConfigsSubscription_);
 }
 
 void SDKSwitcher::CheckAdsManagerAndCleanAll() {
@@ -42,14 +42,14 @@ void SDKSwitcher::OnRemoteConfigsUpdated() {
     if (decided_) return;
     decided_ = true;
 
-    _abTestingId = remote_->GetABTestingId();
+    _abTestingId = platform::GameAnalytics::GetABTestingId();
     Log::Info(" Remote abTestingId " + _abTestingId);
-    _abTestingVariantId = remote_->GetABTestingVariantId();
+    _abTestingVariantId = platform::GameAnalytics::GetABTestingVariantId();
     Log::Info("Remote abTestingVariantId " + _abTestingVariantId);
 
     if (_abTestingId != GlobalProperties::targetId) {
         Log::Info("Remote Dont Have TargetId");
-        remote_->SetCustomDimension01("Admob");
+        platform::GameAnalytics::SetCustomDimension01("Admob");
         Log::Info("test Admob");
         AttachFacade(AdsPlatform::Admob);
     } else if (_abTestingVariantId == GlobalProperties::vexa) {

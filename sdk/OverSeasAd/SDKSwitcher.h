@@ -1,16 +1,11 @@
 #pragma once
 // The platform switch of the first scene: once the analytics SDK has delivered its remote config, it picks
 // the ad platform from the A/B test and attaches the ad facade to its own object. One decision per run.
-#include <memory>
 #include <string>
 
 #include "engine/object/Object.h"
 #include "engine/serialize/Fields.h"
 #include "sdk/Ads/AdsPlatform.h"
-
-namespace SDPackage {
-class RemoteConfigSource;
-}
 
 class SDKSwitcher : public engine::Component {
 public:
@@ -34,6 +29,6 @@ private:
     void OnRemoteConfigsUpdated();
     void AttachFacade(AdsPlatform platform);
 
-    std::shared_ptr<SDPackage::RemoteConfigSource> remote_;
+    int remoteConfigsSubscription_ = 0;
     static inline bool decided_ = false;
 };

@@ -35,17 +35,15 @@ protected:
     void SetUp() override {
         SdkTest::SetUp();
         ResetAnalytics();
-        platform::Platform::ResetForTests();
-        platform::PlatformSystem::Install("", "", true);
-        engine::MainThread::BindToCurrentThread();
     }
     void TearDown() override {
         platform::Platform::WaitIdle();
-        engine::Engine::ResetForTests();  // destroys the objects while the stand-ins still stand
-        platform::Platform::ResetForTests();
-        platform::Platform::Shutdown();
-        ResetAnalytics();
         SdkTest::TearDown();
+        ResetAnalytics();
+    }
+    void Restart() override {
+        SdkTest::Restart();
+        ResetAnalytics();
     }
     // Whole frames of 1/90 s; after each, the SDK worker has run what the frame handed it.
     void Frames(int n) {
@@ -56,16 +54,13 @@ protected:
     }
     void Seconds(double seconds) { Frames(std::max(1, engine::SafeRoundToInt(seconds * 90.0))); }
 
-    // Trace helpers.
-    static std::vector<std::string> JavaCalls(const platform::TraceCapture& trace,
-                                              const std::string& method) {
+    // Arguments of the partner tracker's calls of `method`, as JSON text.
+    std::vector<std::string> JavaCalls(const std::string& method) const {
         std::vector<std::string> out;
         for (auto& e : trace.Find("java", "com.tarnix.track.TrackUtils." + method))
             out.push_back(e.args.dump());
         return out;
     }
-
-    platform::TraceCapture trace;
 };
 
 // Log lines whose text is exactly `text`.

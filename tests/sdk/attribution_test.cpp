@@ -57,7 +57,7 @@ TEST_F(AttributionTest, RegisterOncePerInstallLoginEveryStartLevelUpEachAdvance)
     // Next start of the same install: login only.
     engine::Engine::ResetForTests();
     platform::PlatformSystem::Install("", "", true);
-    engine::Settings::ResetForTests();
+    engine::Settings::ResetForTests();  // forgets memory, keeps the file
     TrackHelper::ResetForTests();
     trace.Clear();
     StartTrackHelper();

@@ -15,7 +15,7 @@ namespace {
 
 class SdkComponentsTest : public sdktest::FacadeTest {};
 
-TEST_F(SdkComponentsTest, FirstSceneFromAFileCarriesTheSwitchAndTheBannerHelpers) {
+TEST_F(SdkComponentsTest, FirstSceneFromAFileAndThePlatformFileDecideTheFacade) {
     SDPackage::RegisterComponents(engine::Registry::Get());
     for (const char* name : {"AdsManager", "SDKSwitcher", "SDKHelper", "ForceInterstitialHelper", "UIAds"})
         EXPECT_NE(engine::Registry::Get().Find(name), nullptr) << name;
@@ -28,6 +28,12 @@ TEST_F(SdkComponentsTest, FirstSceneFromAFileCarriesTheSwitchAndTheBannerHelpers
          "children": [{"name": "CountDown", "active": false}, {"name": "HideBtn"}]}]})");
     engine::Resources::SetRoot(TempDir().string());
     UseSetting();
+    // The stand-ins read their answers from the file given with --platform.
+    testsupport::WriteFile(
+        TempDir() / "platform.json",
+        R"({"gameAnalytics": {"abTestingId": "KQRV7_ZPLH3mwYbnJdsx8k4T", "abTestingVariantId": "1",
+                                                 "remoteConfigs": {"INTER_ADS": 45}, "remoteConfigDelay": 0.3}})");
+    platform::Platform::InitFromOptions((TempDir() / "platform.json").string(), "", true);
     engine::SceneManager::SetBuildList({"scenes/Loading"});
     engine::SceneManager::LoadScene(0);
     RunFrames(2);
@@ -47,12 +53,12 @@ TEST_F(SdkComponentsTest, FirstSceneFromAFileCarriesTheSwitchAndTheBannerHelpers
     EXPECT_FALSE(ui->bannerHideBtn->activeSelf());  // hidden when it starts
     EXPECT_EQ(UIAds::ActiveBtn.Count(), 1u);
 
-    remote->SetABTest(GlobalProperties::targetId, "1");
-    remote->Publish();
+    RunUntilRemoteEvent();
     AdsManager* ads = AdsManager::Instance();
     ASSERT_NE(ads, nullptr);
     EXPECT_EQ(ads->gameObject().name(), "SDKSwitcher");
     EXPECT_EQ(ads->platform, AdsPlatform::Overseas);
+    EXPECT_EQ(AdsInfoBase::Setting()->interstitialAdsCd, 45);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(AbDecisionTest, TargetTestAndVariantPickThePlatformOrNoFacade) {
         EXPECT_EQ(sw->_abTestingVariantId, c.variant);
         EXPECT_EQ(CountExact(log, " Remote abTestingId " + c.id), 1);
         EXPECT_EQ(CountExact(log, "Remote abTestingVariantId " + c.variant), 1);
-        EXPECT_EQ(remote->dimensions01(), c.dimensions);
+        EXPECT_EQ(Dimensions(), c.dimensions);
         if (c.line != nullptr) {
             EXPECT_EQ(CountExact(log, c.line), 1);
         }
@@ -68,16 +68,17 @@ TEST_F(AbDecisionTest, TargetTestAndVariantPickThePlatformOrNoFacade) {
         EXPECT_NE(dynamic_cast<TestAdsSdk*>(ads->mainAdsSDK()), nullptr);
         EXPECT_EQ(ads->adsInfoSetting(), AdsInfoBase::Setting());
         EXPECT_EQ(CountExact(log, "Initializing AdsManager"), 1);
-        EXPECT_EQ(remote->initializeCount(), 2);  // the switch, then the facade
+        EXPECT_EQ(trace.Count("gameanalytics", "Initialize"), 2);  // the switch, then the facade
     }
 }
 
 TEST_F(AbDecisionTest, RemoteNumbersReachEveryReaderAndALaterEventMakesNoSecondFacade) {
-    remote->SetValue("INTER_ADS", "45");
-    remote->SetValue("BANNER_ADS", " 20 ");
-    remote->SetValue("FRESHMAN_INTER", "4.5");
-    remote->SetValue("INTER_START", "3");
-    AdsManager* ads = Decide(GlobalProperties::targetId, "ctrl");
+    AdsManager* ads = Decide(GlobalProperties::targetId, "ctrl",
+                             {{"INTER_ADS", "45"},
+                              {"BANNER_ADS", " 20 "},
+                              {"FRESHMAN_INTER", "4.5"},
+                              {"INTER_START", "3"},
+                              {"openAdsPattern", "0"}});
     ASSERT_NE(ads, nullptr);
     auto setting = AdsInfoBase::Setting();
     EXPECT_EQ(setting->interstitialAdsCd, 45);
@@ -86,25 +87,28 @@ TEST_F(AbDecisionTest, RemoteNumbersReachEveryReaderAndALaterEventMakesNoSecondF
     EXPECT_EQ(setting->interstitialAdsStartLevel, 3);
     EXPECT_EQ(setting->bannerAdsStartLevel, 6);  // absent: the current value
     EXPECT_EQ(AdsLogic::InterstitialCd(), 45);
+    EXPECT_EQ(ads->remotConfigState, "0");
     IAdsSDK* backend = ads->mainAdsSDK();
 
     LogCapture log;
-    remote->SetValue("INTER_ADS", "abc");
-    remote->SetValue("BANNER_START", "7");
-    remote->SetValue("APPOPEN_START", "-2");
-    remote->SetValue("INTER_SECOND", "99999999999");
-    remote->SetABTest(GlobalProperties::targetId, "1");
-    remote->Publish();
+    ASSERT_TRUE(platform::Platform::Configure({{"gameAnalytics", {{"abTestingVariantId", "1"}}}}));
+    Push({{"INTER_ADS", "abc"},
+          {"BANNER_START", "7"},
+          {"APPOPEN_START", "-2"},
+          {"INTER_SECOND", "99999999999"},
+          {"openAdsPattern", "1"}});
     EXPECT_EQ(setting->interstitialAdsCd, 45);   // "abc" keeps the previous value
     EXPECT_EQ(setting->bannerAdsStartLevel, 7);  // while the other keys still apply
     EXPECT_EQ(setting->appOpenAdsStartLevel, -2);
     EXPECT_EQ(setting->interstitialAdsSecondLevel, 15);
+    EXPECT_EQ(setting->bannerShowCd, 20);  // no longer sent: the current value stays
     EXPECT_EQ(engine::FindObjectsOfType<AdsManager>().size(), 1u);
     EXPECT_EQ(AdsManager::Instance(), ads);
     EXPECT_EQ(ads->mainAdsSDK(), backend);
     EXPECT_EQ(ads->platform, AdsPlatform::Admob);
     EXPECT_EQ(log.Count(" Remote abTestingId "), 0);
-    EXPECT_EQ(remote->dimensions01(), (std::vector<std::string>{"Normal", "Normal"}));
+    EXPECT_EQ(Dimensions(), (std::vector<std::string>{"Normal", "Normal"}));
+    EXPECT_EQ(ads->remotConfigState, "0");  // the pattern is read once per run
 }
 
 TEST(TryParseIntTest, WholeNumbersOnly) {
@@ -143,8 +147,9 @@ TEST_F(AbDecisionTest, OpenAdsPatternDecidesWhatAResumeDoes) {
     for (const auto& c : std::vector<Case>{{"0", false}, {nullptr, true}, {"1", true}}) {
         SCOPED_TRACE(c.pattern ? c.pattern : "absent");
         Restart();
-        if (c.pattern != nullptr) remote->SetValue("openAdsPattern", c.pattern);
-        AdsManager* ads = Decide(GlobalProperties::targetId, "ctrl");
+        auto values = nlohmann::ordered_json::object();
+        if (c.pattern != nullptr) values["openAdsPattern"] = c.pattern;
+        AdsManager* ads = Decide(GlobalProperties::targetId, "ctrl", values);
         ASSERT_NE(ads, nullptr);
         EXPECT_TRUE(ads->isRemoteReady);
         EXPECT_EQ(ads->remotConfigState, c.pattern ? c.pattern : "1");
@@ -162,28 +167,6 @@ TEST_F(AbDecisionTest, OpenAdsPatternDecidesWhatAResumeDoes) {
             EXPECT_NEAR(AdsStore::LoadGameTime(), 0.5f, 0.02f);
         }
     }
-}
-
-TEST_F(AbDecisionTest, PatternReadOnceWhenConfigsBecomeReadyLater) {
-    remote->SetValue("openAdsPattern", "0");
-    MakeSwitcher();
-    remote->SetABTest("", "");
-    remote->OnRemoteConfigsUpdated().Invoke();  // an event before the configs are ready
-    AdsManager* ads = AdsManager::Instance();
-    ASSERT_NE(ads, nullptr);
-    EXPECT_FALSE(ads->isRemoteReady);
-    EXPECT_EQ(ads->remotConfigState, "1");
-    RunFrames(3);
-    EXPECT_FALSE(ads->isRemoteReady);
-    LogCapture log;
-    remote->SetReady(true);
-    RunFrames(1);  // the facade's frame update notices
-    EXPECT_TRUE(ads->isRemoteReady);
-    EXPECT_EQ(ads->remotConfigState, "0");
-    remote->SetValue("openAdsPattern", "1");
-    RunFrames(3);
-    EXPECT_EQ(ads->remotConfigState, "0");
-    EXPECT_EQ(CountExact(log, "Finish GetGARemote Config"), 1);
 }
 
 class FacadeSceneTest : public sdktest::FacadeTest {
@@ -339,8 +322,9 @@ TEST_F(FacadeRewardTest, FacadeWithoutBackendAndASecondFacadeDoNothingHarmful) {
     float before = AdsLogic::GameTime();
     RunFrames(90);
     EXPECT_NEAR(AdsLogic::GameTime() - before, 1.0f, 0.02f);  // one clock, not two
-    remote->Publish();
-    EXPECT_EQ(remote->dimensions01().size(), 2u);  // set-up and this event, from the first facade only
+    EXPECT_EQ(Dimensions().size(), 2u);                       // the first facade's set-up and the first event
+    Push(nlohmann::ordered_json::object());
+    EXPECT_EQ(Dimensions().size(), 3u);  // the idle one answers no event
 }
 
 TEST_F(FacadeRewardTest, PartnerTrackerSetUpFailureIsLoggedAndSetUpGoesOn) {
@@ -359,27 +343,29 @@ TEST_F(FacadeRewardTest, PartnerTrackerSetUpFailureIsLoggedAndSetUpGoesOn) {
     ASSERT_NE(ads, nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error, "[VEXA Analytics] VexaGameAnalyticsManager 初始化失败: no tracker"),
               1);
-    EXPECT_EQ(remote->dimensions01(), (std::vector<std::string>{"Admob", "Normal"}));
+    EXPECT_EQ(Dimensions(), (std::vector<std::string>{"Admob", "Normal"}));
     EXPECT_NE(ads->mainAdsSDK(), nullptr);
 }
 
 TEST_F(FacadeRewardTest, SwitchRemovesAStrayFacadeAndLogsTheTestAfterOneSecond) {
+    ConfigureAnalytics(GlobalProperties::targetId, "1", nlohmann::ordered_json::object(), 2.0);
     engine::Object* host = engine::Object::Create("SDKSwitcher");
     host->AddComponent<AdsManager>();
     host->AddComponent<SDKSwitcher>();
     switcherObject = host;
-    remote->SetABTest(GlobalProperties::targetId, "1");
     LogCapture log;
     RunFrames(1);
     EXPECT_EQ(host->GetComponent<AdsManager>(), nullptr);
     EXPECT_EQ(AdsManager::Instance(), nullptr);
     RunSeconds(0.9);
-    EXPECT_EQ(CountExact(log, "abTestingId " + GlobalProperties::targetId), 0);
+    EXPECT_EQ(trace.Count("gameanalytics", "GetABTestingId"), 0);
     RunSeconds(0.2);
-    EXPECT_EQ(CountExact(log, "abTestingId " + GlobalProperties::targetId), 1);
-    EXPECT_EQ(CountExact(log, "abTestingVariantId 1"), 1);
-    EXPECT_EQ(AdsManager::Instance(), nullptr);  // reading the test decides nothing
-    remote->Publish();
+    // After 1 s the configs (due at 2 s) are not there yet: the SDK answers empty, and nothing is decided.
+    EXPECT_EQ(CountExact(log, "abTestingId "), 1);
+    EXPECT_EQ(CountExact(log, "abTestingVariantId "), 1);
+    EXPECT_EQ(AdsManager::Instance(), nullptr);
+    RunUntilRemoteEvent();
+    EXPECT_EQ(CountExact(log, " Remote abTestingId " + GlobalProperties::targetId), 1);
     ASSERT_NE(AdsManager::Instance(), nullptr);
     EXPECT_EQ(AdsManager::Instance()->platform, AdsPlatform::Overseas);
 }
@@ -432,6 +418,31 @@ TEST_F(TestBackendTest, WithoutAnOverlayTheTestBackendWarnsAndShowsNothing) {
     sdk.ShowBanner();
     EXPECT_EQ(log.Count(LogLevel::Warning, "TestAdsSdk: no debug overlay"), 3);
     EXPECT_EQ(AdsLogic::GetCurrentInterTimer(), 0.0f);  // the check still counted
+}
+
+}  // namespace
+
+namespace {
+
+class FacadePlatformTest : public sdktest::FacadeTest {};
+
+TEST_F(FacadePlatformTest, SetPlatformWithoutABackendClassKeepsTheBackendAndSettingsReloadShareTheAsset) {
+    AdsManager* ads = Decide("", "");
+    ASSERT_NE(ads, nullptr);
+    IAdsSDK* backend = ads->mainAdsSDK();
+    ads->SetPlatform(AdsPlatform::Admob);  // unchanged: nothing happens
+    EXPECT_EQ(ads->mainAdsSDK(), backend);
+    ads->SetPlatform(AdsPlatform::Max);
+    EXPECT_EQ(ads->platform, AdsPlatform::Max);
+    EXPECT_EQ(ads->mainAdsSDK(), backend);
+    EXPECT_FALSE(ads->IsAbTestModeSpecialOpen());
+
+    auto replaced = std::make_shared<AdsInfoSetting>();
+    replaced->interstitialAdsCd = 7;
+    AdsInfoBase::SetSetting(replaced);
+    EXPECT_NE(ads->adsInfoSetting(), replaced);
+    ads->LoadAdsSetting();
+    EXPECT_EQ(ads->adsInfoSetting(), replaced);
 }
 
 }  // namespace

@@ -91,10 +91,7 @@ TEST_F(TrackerTest, LookupOutcomesByDevice) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Engine::ResetForTests();
-        platform::Platform::ResetForTests();
-        platform::PlatformSystem::Install("", "", true);
-        VexaGameAnalyticsManager::ResetForTests();
+        Restart();
         platform::Platform::EditConfig(c.device);
         for (auto& [cls, method] : c.faults)
             Fault(cls, method, "java.io.IOException: Connection failure");
@@ -123,7 +120,7 @@ TEST_F(TrackerTest, LookupOutcomesByDevice) {
         EXPECT_EQ(platform::AndroidJavaObject::LiveWrappers(), wrappers);
 
         EXPECT_TRUE(tracker->TrackGameLevelStart("4"));
-        auto sent = JavaCalls(trace, "trackGameLevelStart");
+        auto sent = JavaCalls("trackGameLevelStart");
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0], Json::array({"com.penroad.game", c.expectedId, "4"}).dump());
     }
@@ -146,7 +143,7 @@ TEST_F(TrackerTest, DebugLinesShowTheIdMaskedAndTheSwitchSilencesThem) {
     log.Clear();
     EXPECT_TRUE(tracker->TrackGameLevelFailed("2"));
     EXPECT_EQ(log.Count("[VEXA Analytics]"), 0);
-    EXPECT_EQ(JavaCalls(trace, "trackGameLevelFailed").size(), 1u);
+    EXPECT_EQ(JavaCalls("trackGameLevelFailed").size(), 1u);
 }
 
 TEST_F(TrackerTest, ReportsBeforeTheLookupEndsAreDroppedWithTheirFailure) {
@@ -168,8 +165,8 @@ TEST_F(TrackerTest, ReportsBeforeTheLookupEndsAreDroppedWithTheirFailure) {
     EXPECT_TRUE(tracker->ReportAdmobRevenue(AdFormat::Banner, "Banner", paid));
     EXPECT_EQ(Exactly(log, "[VEXA Analytics] Game level start tracked successfully"), 1);
     EXPECT_EQ(Exactly(log, "Report Revenue"), 1);
-    EXPECT_EQ(JavaCalls(trace, "trackGameLevelStart").size(), 1u);
-    EXPECT_EQ(JavaCalls(trace, "trackAdExposeRevenue").size(), 1u);
+    EXPECT_EQ(JavaCalls("trackGameLevelStart").size(), 1u);
+    EXPECT_EQ(JavaCalls("trackAdExposeRevenue").size(), 1u);
 }
 
 TEST_F(TrackerTest, AFailingJavaCallLogsItsFailureAndNoSuccess) {
