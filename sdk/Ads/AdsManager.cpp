@@ -25,7 +25,7 @@ std::unique_ptr<SDPackage::IAdsSDK> MakeBackend(AdsPlatform platform,
         if (auto built = AdsManager::backendFactory(platform, setting)) return built;
     }
     switch (platform) {
-        case AdsPlatform::Admob:     // the AdMob backend is not built yet: test backend meanwhile
+        case AdsPlatform::Admob:     // built by the registered factory (the AdMob backend), else the test one
         case AdsPlatform::Overseas:  // the overseas backend is not built yet: test backend meanwhile
         default:
             return nullptr;
