@@ -180,8 +180,10 @@ void AdsManager::ShowInterstitial() {
 }
 
 void AdsManager::ShowReward(AdsRewardType type, std::function<void()> callback, bool /*useTicket*/) {
-    if (_mainAdsSDK) _mainAdsSDK->ShowReward();
+    // The pending type first: an SDK may report the ad's opening from its own thread before ShowReward
+    // returns, and its analytics read the type then.
     AdsLogic::SetReward(std::move(callback), type);
+    if (_mainAdsSDK) _mainAdsSDK->ShowReward();
 }
 
 void AdsManager::ShowBanner(bool show) {
