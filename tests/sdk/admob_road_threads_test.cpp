@@ -46,6 +46,13 @@ protected:
         AdsManager::partnerTrackerSetup = nullptr;
         AnalyticsTest::TearDown();
     }
+    // The app-open ad that replaces the shown one has loaded.
+    bool FramesUntilLoaded() {
+        auto* admob = dynamic_cast<SDPackage::AdmobAdsSdk*>(AdsManager::Instance()->mainAdsSDK());
+        for (int i = 0; i < 270 && !(admob && admob->IsAppOpenAdAvailable()); ++i)
+            Frames(1);
+        return admob != nullptr && admob->IsAppOpenAdAvailable();
+    }
     std::vector<std::string> Revenue() const {
         std::vector<std::string> out;
         for (auto& e : trace.Find("java", "com.tarnix.track.TrackUtils.trackAdExposeRevenue"))
@@ -137,6 +144,29 @@ TEST_F(AdRoadTest, HeadlessAdRoadRunsThroughTheAdmobBackend) {
         if (e.args[0] == "AdmobAdsInitElapsedTime" || e.args[0] == "AdmobInitElapsedTime") ++timing;
     EXPECT_GE(timing, 4);
     EXPECT_EQ(log.Count("before the dependency check passed"), 0);
+}
+
+TEST_F(AdRoadTest, WithPatternZeroAReturnShowsNoAppOpenAd) {
+    ConfigureAnalytics("", "", {{"openAdsPattern", "0"}});
+    engine::LogCapture log;
+    engine::SceneManager::LoadScene(0);
+    Seconds(1.5);
+    AdsManager* ads = AdsManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(ads->remotConfigState, "0");
+    EXPECT_EQ(trace.Count("admob", "AppOpenAd.Show"), 1);  // the first, before the game scene
+    Seconds(1.2);
+    engine::SceneManager::LoadScene(1);
+    Frames(2);
+    ASSERT_TRUE(SDPackage::AdsLogic::AppOpenStopped());
+    ASSERT_TRUE(FramesUntilLoaded());
+    engine::Engine::SetPaused(true);
+    Frames(1);
+    engine::Engine::SetPaused(false);
+    Seconds(0.5);
+    EXPECT_EQ(trace.Count("admob", "AppOpenAd.Show"), 1);
+    EXPECT_TRUE(SDPackage::AdsLogic::AppOpenStopped());
+    EXPECT_EQ(Exactly(log, "remotConfigState : 0"), 2);
 }
 
 }  // namespace

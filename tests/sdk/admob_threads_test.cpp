@@ -385,6 +385,33 @@ TEST_F(AdmobTest, FailedLoadsAreNotRetriedExceptTheBanners) {
     EXPECT_LT(AdsLogic::GetCurrentInterTimer(), 0.001f);
 }
 
+TEST_F(AdmobTest, InitialisationAfterTheGameSceneLoadsTheBannerHiddenUntilAsked) {
+    auto presenter = std::make_shared<HandPresenter>();
+    platform::Platform::SetPresenter(presenter);
+    AdsLogic::ExperienceProtection(false);
+    AdsLogic::NormalBannerCondition(true);
+    Start();
+    backend->ShowBanner();  // the first-scene request: no view yet, nothing happens
+    EXPECT_EQ(trace.Count("admob", "BannerView.Show"), 0);
+    ASSERT_TRUE(FramesUntil([&] { return backend->RewardAdsReady(); }, 2.0));
+    Frames(10);
+    EXPECT_EQ(trace.Count("admob", "BannerView.Hide"), 1);
+    EXPECT_FALSE(presenter->banner);
+    EXPECT_EQ(trace.Count("admob", "BannerView.OnAdPaid"), 0);
+    backend->ShowBanner();
+    Frames(2);
+    EXPECT_TRUE(presenter->banner);
+    EXPECT_EQ(trace.Count("admob", "BannerView.OnAdPaid"), 1);
+    // The pacing rules say no: hidden again, and the close button's hide action runs.
+    int hides = 0;
+    UIAds::NonActiveBtn.Add([&] { ++hides; });
+    AdsLogic::NormalBannerCondition(false);
+    backend->ShowBanner();
+    Frames(1);
+    EXPECT_FALSE(presenter->banner);
+    EXPECT_EQ(hides, 1);
+}
+
 TEST_F(AdmobTest, ABackendDestroyedWithCallbacksInFlightIsLeftAlone) {
     Start();
     backend.reset();  // before the SDK's initialisation completes
