@@ -21,6 +21,7 @@
 #include "platform/Platform.h"
 #include "platform/PlatformSystem.h"
 #include "platform/UiAdPresenter.h"
+#include "sdk/AnalyticsPackage.h"
 #include "sdk/SdkComponents.h"
 
 namespace {
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     engine::Resources::SetRoot(engine::Application::assetsPath());
     engine::EngineConfig config;
     config.headless = options.headless;
+    SDPackage::RegisterStartupHooks();  // before Init: it runs the subsystem-registration hooks
     engine::Engine::Init(config);
     // First of all systems: the frame's event pump runs before anything that reads input.
     engine::FrontendOptions frontend;
@@ -141,6 +143,7 @@ int main(int argc, char** argv) {
     engine::RegisterUiComponents(registry);
     platform::PlatformSystem::Install(options.platformFile, options.platformTrace, options.headless);
     SDPackage::RegisterComponents(engine::Registry::Get());
+    SDPackage::RegisterAnalyticsComponents(engine::Registry::Get());
     RegisterGameComponents(registry);
     // Ads on screen: drawn in a window; a headless run keeps the self-closing default, drawn too when it
     // takes a screenshot.
