@@ -9,7 +9,6 @@
 #include "game/Game/LevelInfo.h"
 #include "game/Game/Line.h"
 #include "game/Game/LineTip.h"
-#include "game/Game/LoadingSwitch.h"
 #include "game/Game/Props.h"
 #include "game/Panel/EndPanel.h"
 #include "game/Panel/FailPanel.h"
@@ -53,8 +52,7 @@ void RegisterGameComponents(engine::Registry& r) {
         .Register<ShopItem>("ShopItem")
         .Register<BasePanel>("BasePanel")
         .Register<GameInit>("GameInit")
-        .Register<MonoController>("MonoController")
-        .Register<LoadingSwitch>("LoadingSwitch");
+        .Register<MonoController>("MonoController");
     SetupGameLayers();
     AppMetricaActivator::Register();
 }

@@ -1,7 +1,10 @@
 #include "game/SDK/GameServices.h"
 
-#include "engine/core/Log.h"
+#include "platform/GameAnalytics.h"
 #include "sdk/Ads/AdsManager.h"
+#include "sdk/DataTrack/AdjustTrack.h"
+#include "sdk/DataTrack/VexaGameAnalyticsManager.h"
+#include "sdk/Firebase/FirebaseAutoInitializer.h"
 
 namespace {
 std::shared_ptr<IGameServices>& Slot() {
@@ -10,26 +13,27 @@ std::shared_ptr<IGameServices>& Slot() {
 }
 }  // namespace
 
+// The partner tracker reports its own failures; a dropped report is not an exception here.
 void IGameServices::TrackGameLevelStart(const std::string& level) {
-    engine::Log::Info("[VEXA Analytics] TrackGameLevelStart " + level);
+    VexaVesk::Analytics::VexaGameAnalyticsManager::Instance()->TrackGameLevelStart(level);
 }
 void IGameServices::TrackGameLevelFailed(const std::string& level) {
-    engine::Log::Info("[VEXA Analytics] TrackGameLevelFailed " + level);
+    VexaVesk::Analytics::VexaGameAnalyticsManager::Instance()->TrackGameLevelFailed(level);
 }
 void IGameServices::TrackGameLevelSuccessful(const std::string& level) {
-    engine::Log::Info("[VEXA Analytics] TrackGameLevelSuccessful " + level);
+    VexaVesk::Analytics::VexaGameAnalyticsManager::Instance()->TrackGameLevelSuccessful(level);
 }
 void IGameServices::ProgressionStart(const std::string& name) {
-    engine::Log::Info("GameAnalytics progression Start " + name);
+    platform::GameAnalytics::NewProgressionEvent(platform::GAProgressionStatus::Start, name);
 }
 void IGameServices::ProgressionFail(const std::string& name) {
-    engine::Log::Info("GameAnalytics progression Fail " + name);
+    platform::GameAnalytics::NewProgressionEvent(platform::GAProgressionStatus::Fail, name);
 }
 void IGameServices::ProgressionComplete(const std::string& name) {
-    engine::Log::Info("GameAnalytics progression Complete " + name);
+    platform::GameAnalytics::NewProgressionEvent(platform::GAProgressionStatus::Complete, name);
 }
 void IGameServices::AdjustTrackLevel() {
-    engine::Log::Info("AdjustTrack TrackLevel");
+    SDPackage::AdjustTrack::TrackLevel();
 }
 bool IGameServices::HasAds() {
     return AdsManager::Instance() != nullptr;
@@ -37,9 +41,12 @@ bool IGameServices::HasAds() {
 void IGameServices::ShowInterstitial() {
     if (auto* ads = AdsManager::Instance()) ads->ShowInterstitial();
 }
+void IGameServices::SetAdsLevel(int level) {
+    if (auto* ads = AdsManager::Instance()) ads->SetCurrentLevel(level);
+}
 
 void IGameServices::EnsureFirebaseInitialized() {
-    engine::Log::Info("FirebaseAutoInitializer EnsureInitialized");
+    FirebaseAutoInitializer::EnsureInitialized();
 }
 void IGameServices::SubscribeCrossPromotionReward(RewardHandler /*handler*/) {}
 

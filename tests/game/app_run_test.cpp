@@ -35,13 +35,20 @@ std::string Fixture(const std::string& name) {
     return std::string(PENROAD_SOURCE_DIR) + "/tests/fixtures/" + name;
 }
 
-// The fixtures wait for the intro bar (about 5 s) before the player draws.
+// The stand-in's advertising id, as the platform configuration ships it.
+std::string TrackerCall(const std::string& method, const std::string& level) {
+    return "\"call\":\"com.tarnix.track.TrackUtils." + method +
+           "\",\"args\":[\"com.penroad.game\",\"7d3c2a91-5b4e-4f6a-8e21-c0d9b8a7f615\",\"" + level + "\"]";
+}
+
+// The app fixtures count from the game scene and wait for its intro bar (about 5 s) before the player draws.
 TEST(AppRunTest, AReplayedBridgeStrokeWinsAndTheClaimAdvancesTheRecord) {
     testing_support::TempDir dir;
-    std::filesystem::path data = dir / "data", log = dir / "log.txt";
-    ASSERT_EQ(RunGame({"--headless", "--seconds", "18", "--data-dir", data.string(), "--log", log.string(),
-                       "--input", Fixture("app_map0_bridge_claim.jsonl")}),
-              0);
+    std::filesystem::path data = dir / "data", log = dir / "log.txt", trace = dir / "trace.jsonl";
+    ASSERT_EQ(
+        RunGame({"--headless", "--seconds", "25", "--data-dir", data.string(), "--log", log.string(),
+                 "--platform-trace", trace.string(), "--input", Fixture("app_map0_bridge_claim.jsonl")}),
+        0);
     auto text = engine::ReadFile(log.string());
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("Flag: 'Flag' passed, every flag is finished"), std::string::npos) << *text;
@@ -51,13 +58,19 @@ TEST(AppRunTest, AReplayedBridgeStrokeWinsAndTheClaimAdvancesTheRecord) {
     ASSERT_TRUE(record);
     EXPECT_EQ(record->rfind("{\"currentLevel\":2,\"currentMoney\":", 0), 0u) << *record;
     EXPECT_EQ(record->find("\"currentMoney\":0,"), std::string::npos) << *record;  // the reward was paid
+    // The partner tracker hears the level start and the win, keyed by the advertising id.
+    auto calls = engine::ReadFile(trace.string());
+    ASSERT_TRUE(calls);
+    EXPECT_NE(calls->find(TrackerCall("trackGameLevelStart", "1")), std::string::npos) << *calls;
+    EXPECT_NE(calls->find(TrackerCall("trackGameLevelSuccessful", "1")), std::string::npos);
+    EXPECT_EQ(calls->find("trackGameLevelFailed"), std::string::npos);
 }
 
 TEST(AppRunTest, AStrokeThatBridgesNothingLosesAndLeavesTheRecordAlone) {
     testing_support::TempDir dir;
-    std::filesystem::path data = dir / "data", log = dir / "log.txt";
-    ASSERT_EQ(RunGame({"--headless", "--seconds", "11", "--data-dir", data.string(), "--log", log.string(),
-                       "--input", Fixture("app_sky_stroke.jsonl")}),
+    std::filesystem::path data = dir / "data", log = dir / "log.txt", trace = dir / "trace.jsonl";
+    ASSERT_EQ(RunGame({"--headless", "--seconds", "18", "--data-dir", data.string(), "--log", log.string(),
+                       "--platform-trace", trace.string(), "--input", Fixture("app_sky_stroke.jsonl")}),
               0);
     auto text = engine::ReadFile(log.string());
     ASSERT_TRUE(text);
@@ -65,6 +78,10 @@ TEST(AppRunTest, AStrokeThatBridgesNothingLosesAndLeavesTheRecordAlone) {
     EXPECT_NE(text->find("FailPanel.Show: level 1 lost"), std::string::npos);
     EXPECT_EQ(text->find("EndPanel.Show"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(data / "UserData.json"));  // nothing changed, nothing written
+    auto calls = engine::ReadFile(trace.string());
+    ASSERT_TRUE(calls);
+    EXPECT_NE(calls->find(TrackerCall("trackGameLevelFailed", "1")), std::string::npos) << *calls;
+    EXPECT_EQ(calls->find("trackGameLevelSuccessful"), std::string::npos);
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ void ResetAdLayer() {
 void GameSceneTest::SetUp() {
     EngineTest::SetUp();
     ResetAdLayer();
+    // The scene's start-up calls the SDK stand-ins; nothing of an earlier test may still be due.
+    platform::Platform::ResetForTests();
     engine::Input::ResetForTests();
     engine::Haptics::ResetForTests();
     engine::Audio::ClearPlayed();
@@ -72,10 +74,8 @@ void GameSceneTest::SetUp() {
 void GameSceneTest::TearDown() {
     engine::Engine::ResetForTests();
     ResetAdLayer();
-    if (platformInstalled_) {
-        platform::Platform::ResetForTests();
-        platform::Platform::Shutdown();
-    }
+    platform::Platform::ResetForTests();
+    if (platformInstalled_) platform::Platform::Shutdown();
     GameServices::Set(nullptr);
     engine::Input::ResetForTests();
     UserData::ResetForTests();
