@@ -2,7 +2,7 @@
 """Plays the game headless to each screen worth showing and keeps a screenshot of it under docs/gallery/.
 
 Each shot is one run of the game binary with a replayed player (taps and strokes written here, in pixels of the
-1080x1920 reference screen and scaled to the shot's screen) and, where it needs one, a saved record in a fresh
+1080x1920 reference screen and scaled to the shot's screen, timed from the game scene's start) and, where it needs one, a saved record in a fresh
 data folder. Shots are small: 360x640 has the shape of the 540x960 desktop window, 288x640 that of a 1080x2400 phone.
 Python 3 standard library only.
 
@@ -17,7 +17,8 @@ import subprocess
 import sys
 import tempfile
 
-INTRO = 5.0  # the intro bar ends a little before this
+LOADING = 5.6  # the loading scene (the ad settings' protection time) comes first
+INTRO = 5.0  # then the game scene's intro bar, which ends a little before this
 
 # Screen points of the reference layout (tools/make_ui.py): 1080x1920, origin top-left, and what they keep
 # their place to on other screens: "top" (the HUD's edge) or "mid" (the world and the centred panels).
@@ -60,7 +61,7 @@ def record(money=0, cars=(0,), car=0, gases=(0,), gas=0, level=1):
 
 SHOP_RECORD = record(money=650, cars=(0, 2, 5, 9), car=2, gases=(0, 1, 3), gas=1, level=12)
 
-# name: (seconds, replayed events, record or None, screen)
+# name: (seconds after the game scene started, replayed events, record or None, screen)
 SHOTS = {
     "intro": (2.0, [], None, (360, 640)),
     "game": (INTRO + 0.5, [], None, (360, 640)),
@@ -77,10 +78,11 @@ SHOTS = {
 
 
 def scaled(events, screen):
-    """Reference pixels to the shot's screen: the UI and the world both keep the screen's width."""
+    """Reference pixels to the shot's screen (the UI and the world both keep the screen's width), after a line
+    that holds them until the game scene is on."""
     w, h = screen
     k = w / 1080.0
-    out = []
+    out = [{"scene": "GameScene"}]
     for t, kind, (x, y, anchor) in events:
         sy = y * k if anchor == "top" else h / 2 + (y - 960) * k
         out.append({"t": round(t, 4), "type": kind, "x": round(x * k, 1), "y": round(sy, 1)})
@@ -95,7 +97,7 @@ def shoot(binary, name, out_dir):
         if rec is not None:
             with open(os.path.join(data, "UserData.json"), "w", encoding="utf-8") as f:
                 json.dump(rec, f, separators=(",", ":"))
-        args = [binary, "--headless", "--seconds", str(seconds), "--screen", "%dx%d" % screen,
+        args = [binary, "--headless", "--seconds", str(LOADING + seconds), "--screen", "%dx%d" % screen,
                 "--data-dir", data, "--screenshot", os.path.join(out_dir, name + ".png")]
         if events:
             replay = os.path.join(tmp, "input.jsonl")
@@ -122,7 +124,7 @@ def window_session(binary, out_png):
         with open(replay, "w", encoding="utf-8") as f:
             for e in scaled(events, (540, 960)):
                 f.write(json.dumps(e) + "\n")
-        args = [binary, "--seconds", str(start + 12), "--data-dir", data, "--log", log, "--input", replay,
+        args = [binary, "--seconds", str(2 * LOADING + start + 12), "--data-dir", data, "--log", log, "--input", replay,
                 "--screenshot", out_png]
         if not os.environ.get("DISPLAY"):
             args = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + args

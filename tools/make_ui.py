@@ -24,6 +24,7 @@ TOP_LEFT = (0, 1)
 TOP_RIGHT = (1, 1)
 
 CAR_COUNT = 16  # grid cells of the shop
+BOTTOM_ROW = 300  # the lowest buttons' centre: the banner ad takes the bottom edge
 
 
 def rect(size=None, pos=None, anchor=None, pivot=None, stretch=False):
@@ -115,10 +116,10 @@ def game_panel():
         ui("Reset", rect((200, 200), (0, -330), TOP), [image("CountdownBg", raycast=False)], [
             label("TxtResetNum", "3", 110),
         ], active=False),
-        button("BtnSkip", "ButtonVideoGreen", (380, 140), (0, 330), BOTTOM, [
+        button("BtnSkip", "ButtonVideoGreen", (380, 140), (0, BOTTOM_ROW + 120), BOTTOM, [
             label("TxtSkip", "Skip", 56, pos=(40, 0), box=(260, 120)),
         ], active=False),
-        ui("BtnCancel", rect((300, 90), (0, 200), BOTTOM), [text("No, thanks", 44, DARK, raycast=True),
+        ui("BtnCancel", rect((300, 90), (0, BOTTOM_ROW), BOTTOM), [text("No, thanks", 44, DARK, raycast=True),
                                                           {"type": "Button"}], active=False),
     ])
 
@@ -229,7 +230,7 @@ def shop_item():
 
 
 SCROLL_TOP = -780  # below the preview and the tabs
-SCROLL_BOTTOM = 330  # above the buy and ad buttons
+SCROLL_BOTTOM = 450  # above the buy and ad buttons
 
 
 def shop_panel():
@@ -272,11 +273,11 @@ def shop_panel():
                      "padding": [0, 0, 25, 0]},
                 ], cells),
             ]),
-            button("BtnBuy", "ButtonGreen", (380, 140), (-210, 170), BOTTOM, [
+            button("BtnBuy", "ButtonGreen", (380, 140), (-210, BOTTOM_ROW), BOTTOM, [
                 ui("Coin", rect((84, 84), (-90, 0)), [image("IconCoin", raycast=False)]),
                 label("Txt", "300", 60, pos=(40, 0), box=(200, 120)),
             ]),
-            button("BtnAds", "ButtonVideo", (380, 140), (210, 170), BOTTOM, [
+            button("BtnAds", "ButtonVideo", (380, 140), (210, BOTTOM_ROW), BOTTOM, [
                 label("Txt", "+50", 60, pos=(40, 0), box=(240, 120)),
             ]),
         ]),
