@@ -26,6 +26,7 @@ BTN_SET = (95, 110, "top")
 BTN_SHOP = (245, 110, "top")
 TAB_GAS = (710, 700, "top")
 BTN_CLAIM = (540, 1320, "mid")
+AD_CLOSE = (918, 532, "mid")  # the stand-in full-screen ad's close button
 
 # The bridge over map 0's gap (world y -0.48) and a stroke in the sky that bridges nothing.
 BRIDGE = [(378.7, 1121.3, "mid"), (701.3, 1121.3, "mid")]
@@ -118,7 +119,9 @@ def window_session(binary, out_png):
     and checks the verdict in the log and the record. The intro's steps wait whole frames, so a slow window
     stretches it: the player here starts drawing well after it."""
     start = 9.0
-    events = stroke(start, BRIDGE) + tap(start + 8.5, BTN_CLAIM)
+    # A window keeps the app-open ad of the first start until its close button is tapped (a headless run
+    # closes it by itself); a tap there without an ad lands on the level and draws nothing.
+    events = tap(start - 1.5, AD_CLOSE) + stroke(start, BRIDGE) + tap(start + 8.5, BTN_CLAIM)
     with tempfile.TemporaryDirectory() as tmp:
         data, log, replay = os.path.join(tmp, "data"), os.path.join(tmp, "log.txt"), os.path.join(tmp, "in.jsonl")
         with open(replay, "w", encoding="utf-8") as f:
