@@ -40,6 +40,9 @@ bool IGameServices::HasAds() {
 void IGameServices::ShowInterstitial() {
     if (auto* ads = AdsManager::Instance()) ads->ShowInterstitial();
 }
+void IGameServices::SetAdsLevel(int level) {
+    if (auto* ads = AdsManager::Instance()) ads->SetCurrentLevel(level);
+}
 
 IGameServices& GameServices::Get() {
     return *Slot();

@@ -20,6 +20,8 @@ public:
     // The ad facade (AdsManager::Instance()); false when it has none (the interstitial is skipped).
     virtual bool HasAds();
     virtual void ShowInterstitial();
+    // The level the ad pacing's level gates see (nothing without a facade).
+    virtual void SetAdsLevel(int level);
 };
 
 class GameServices {

@@ -65,6 +65,7 @@ TEST_F(Screens, RewardedButtonIsUsableOnlyWhileARewardedAdIsReadyAndChecksEveryT
     // No facade yet: unusable.
     UseSetting();
     engine::ui::Button* early = make("Early");
+    engine::DontDestroyOnLoad(&early->gameObject());  // it has to outlive the launch's scene change
     RunFrames(1);
     EXPECT_FALSE(early->interactable);
 
