@@ -47,8 +47,8 @@ protected:
     }
     // A configuration with no API host at all: requests fail before any I/O.
     void WriteOfflineConfig() {
-        WriteNetworkConfig({{"_maxRetryCount", 0},
-                            {"_productionConfig", {{"baseUrl", ""}, {"resourceBaseUrl", ""}}}});
+        WriteNetworkConfig(
+            {{"_maxRetryCount", 0}, {"_productionConfig", {{"baseUrl", ""}, {"resourceBaseUrl", ""}}}});
     }
 
     // Runs frames until `done` holds or `seconds` of wall time pass; true when it held.

@@ -29,10 +29,10 @@ TEST(NetworkConfigTest, EnvironmentSelectsSectionAndPresentValueWinsEvenEmpty) {
         std::string expectedPath;
     };
     const Case cases[] = {
-        {2, std::string("https://prod.test/"), "https://general.test", "/api/zt/data/analysis/", "https://prod.test/",
-         "https://prod.test/api/zt/data/analysis"},
-        {7, std::string("https://prod.test"), "https://general.test", "/api/zt/data/analysis/", "https://prod.test",
-         "https://prod.test/api/zt/data/analysis"},
+        {2, std::string("https://prod.test/"), "https://general.test", "/api/zt/data/analysis/",
+         "https://prod.test/", "https://prod.test/api/zt/data/analysis"},
+        {7, std::string("https://prod.test"), "https://general.test", "/api/zt/data/analysis/",
+         "https://prod.test", "https://prod.test/api/zt/data/analysis"},
         {2, std::string(""), "https://general.test", "/api/zt/data/analysis/", "", "api/zt/data/analysis"},
         {2, std::nullopt, "https://general.test//", "/api/zt/data/analysis/", "https://general.test//",
          "https://general.test/api/zt/data/analysis"},
@@ -119,7 +119,8 @@ TEST_F(CrossPromotionTest, ShippedAssetsLoadWithTheirDefaults) {
     EXPECT_EQ(network->MaxRetryCount(), 3);
     // Sections leave the base absent, so the general (never resolving) placeholder host serves.
     EXPECT_EQ(network->BaseUrl(), NetworkConfig::kDefaultBaseUrl);
-    EXPECT_EQ(network->GetApiBasePath(), std::string(NetworkConfig::kDefaultBaseUrl) + "/api/zt/data/analysis");
+    EXPECT_EQ(network->GetApiBasePath(),
+              std::string(NetworkConfig::kDefaultBaseUrl) + "/api/zt/data/analysis");
 
     auto reward = UI::RewardConfig::Load();
     ASSERT_NE(reward, nullptr);
@@ -131,7 +132,8 @@ TEST_F(CrossPromotionTest, ShippedAssetsLoadWithTheirDefaults) {
 }
 
 TEST_F(CrossPromotionTest, BrokenNetworkAssetGivesNoneWithAnError) {
-    testsupport::WriteFile(TempDir() / "assets" / "Config" / "NetworkConfig.json", R"({"_maxRetryCount": "three"})");
+    testsupport::WriteFile(TempDir() / "assets" / "Config" / "NetworkConfig.json",
+                           R"({"_maxRetryCount": "three"})");
     engine::LogCapture log;
     EXPECT_EQ(engine::Resources::LoadSettings<NetworkConfig>("Config/NetworkConfig"), nullptr);
     EXPECT_TRUE(log.Contains("_maxRetryCount"));
@@ -140,9 +142,9 @@ TEST_F(CrossPromotionTest, BrokenNetworkAssetGivesNoneWithAnError) {
 TEST(RewardConfigTest, ItemNamesTypesAndValidity) {
     using UI::RewardItemConfig;
     using UI::RewardItemType;
-    const std::pair<int, std::string> names[] = {{0, "金币"}, {1, "现金"}, {2, "礼盒"},     {3, "黄金"},
-                                                 {4, "生命值"}, {5, "能量"}, {6, "特殊物品"}, {7, "自定义物品"},
-                                                 {42, "未知物品"}};
+    const std::pair<int, std::string> names[] = {{0, "金币"},     {1, "现金"},       {2, "礼盒"},
+                                                 {3, "黄金"},     {4, "生命值"},     {5, "能量"},
+                                                 {6, "特殊物品"}, {7, "自定义物品"}, {42, "未知物品"}};
     for (const auto& [type, name] : names) {
         RewardItemConfig item("icon", "1", static_cast<RewardItemType>(type), "");
         EXPECT_EQ(item.GetItemName(), name) << type;
@@ -163,9 +165,9 @@ TEST(RewardConfigTest, ItemNamesTypesAndValidity) {
 
 TEST(RewardConfigTest, AmountTextIsReadAsDecimal32BitInteger) {
     const std::pair<std::string, std::optional<int>> cases[] = {
-        {"500", 500},       {"-3", -3},       {"+7", 7},          {"2147483647", 2147483647},
-        {"2147483648", {}}, {"12abc", {}},    {"", {}},           {" 5", {}},
-        {"1.5", {}},        {"+", {}},        {"0x10", {}},
+        {"500", 500},       {"-3", -3},    {"+7", 7},    {"2147483647", 2147483647},
+        {"2147483648", {}}, {"12abc", {}}, {"", {}},     {" 5", {}},
+        {"1.5", {}},        {"+", {}},     {"0x10", {}},
     };
     for (const auto& [text, amount] : cases)
         EXPECT_EQ(UI::RewardItemConfig("i", text).RewardAmount(), amount) << text;
@@ -208,8 +210,10 @@ TEST(HttpManagerHelpersTest, CombineUrlAndRequestIds) {
     EXPECT_NE(id, HttpManager::GenerateRequestId("POST", "areaInfo/appInfo"));
     ASSERT_EQ(id.rfind("GET_", 0), 0u);
     std::stoi(id.substr(4));  // a signed 32-bit decimal
-    for (int status : {400, 401, 403, 404}) EXPECT_FALSE(HttpManager::ShouldRetry(status));
-    for (int status : {0, 302, 405, 408, 429, 500, 503}) EXPECT_TRUE(HttpManager::ShouldRetry(status));
+    for (int status : {400, 401, 403, 404})
+        EXPECT_FALSE(HttpManager::ShouldRetry(status));
+    for (int status : {0, 302, 405, 408, 429, 500, 503})
+        EXPECT_TRUE(HttpManager::ShouldRetry(status));
 }
 
 TEST(HttpHandlerParseTest, ReportUrlJoinsHostEntryAndPathWithoutDoubledSlashes) {
@@ -277,7 +281,8 @@ TEST(HttpHandlerParseTest, GameListReadsArraysAndObjectMembersInOrder) {
     EXPECT_FALSE((*list)[1].recommendStatus);
     EXPECT_EQ((*list)[1].gameUrl, "");
 
-    auto members = HttpHandler::ParseGameList(R"({"object":{"z":{"gameName":"Z"},"a":{"gameName":"A"}}})", &error);
+    auto members =
+        HttpHandler::ParseGameList(R"({"object":{"z":{"gameName":"Z"},"a":{"gameName":"A"}}})", &error);
     ASSERT_TRUE(members);
     ASSERT_EQ(members->size(), 2u);
     EXPECT_EQ((*members)[0].gameName, "Z");
