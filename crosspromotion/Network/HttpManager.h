@@ -115,9 +115,9 @@ public:
 
     class Encryptor {
     public:
-        // RSA (PKCS#1 v1.5) with the public key of the text resource "Security/PwdKey", in Base64; the
-        // input unchanged when there is no key or encryption fails.
-        static std::string RsaEncrypt(const std::string& data);
+        // RSA (PKCS#1 v1.5) with the public key of the settings asset "Security/PwdKey" (XML key form), in
+        // Base64. Nullopt when there is no key or encryption fails: never the input in the clear.
+        static std::optional<std::string> RsaEncrypt(const std::string& data);
     };
 
 protected:
