@@ -201,6 +201,10 @@ void HttpManager::Awake() {
 
 void HttpManager::EnsureConfigLoaded() {
     if (state_->config) return;
+    if (!networkConfig.empty()) {
+        state_->config = engine::Resources::LoadSettings<NetworkConfig>(networkConfig);
+        if (state_->config) return;
+    }
     LogError("NetworkConfig未设置！请在Inspector中分配NetworkConfig资源。");
     state_->config = engine::Resources::LoadSettings<NetworkConfig>(NetworkConfig::kResourcePath);
     if (!state_->config)
@@ -326,10 +330,10 @@ engine::Task<http::Response> SendRequestWithRetry(StatePtr s, std::string target
     };
     if (s->Cancelled()) throw engine::OperationCanceled();  // destroying or cancelled: no attempt
 
-    const int maxRetries = s->MaxRetries();
+    const int64_t maxRetries = s->MaxRetries();  // 64-bit: a count of INT_MAX must not overflow the index
     float wait = s->RetryDelay();
     std::optional<std::string> lastError;
-    for (int i = 0; i <= maxRetries; ++i) {
+    for (int64_t i = 0; i <= maxRetries; ++i) {
         if (s->Cancelled()) {
             info("请求已取消: " + ep);
             throw engine::OperationCanceled();
@@ -552,9 +556,8 @@ engine::Task<std::optional<http::Response>> HttpManager::SendPostRequestAsync(
 
 engine::Task<std::shared_ptr<engine::Texture>> HttpManager::DownloadImage(std::string filePath) {
     auto result = co_await DownloadImageAsync(std::move(filePath), true);
-    if (result.IsSuccess && result.Data) co_return result.Data;
-    static const uint8_t kNoPixel[4] = {0, 0, 0, 0};
-    co_return engine::Texture::FromRgba(0, 0, std::span<const uint8_t>(kNoPixel, 0), "empty");
+    // The engine has no 0 by 0 texture: a failure gives none.
+    co_return result.IsSuccess ? result.Data : nullptr;
 }
 
 std::optional<http::Response> HttpManager::CreateMockResponse(const std::string&, int, bool,

@@ -62,7 +62,12 @@ private:
 
 public:
     static const char* FullTypeName() { return "CrossPromotion.Network.HttpManager"; }
-    static void Describe(engine::Fields<HttpManager>&) {}
+    static void Describe(engine::Fields<HttpManager>& f) {
+        f.Add("networkConfig", &HttpManager::networkConfig);
+    }
+
+    // Resource path of the settings asset for a scene-placed client; empty: "Config/NetworkConfig".
+    std::string networkConfig;
 
     HttpManager();
     ~HttpManager() override;

@@ -39,7 +39,7 @@ void ResponseCache::Store(const std::string& key, CachedResponse entry, int maxE
 }
 
 void ResponseCache::CleanupCache(int maxEntries, int expireHours) {
-    if (maxEntries < 0 || entries_.size() <= static_cast<size_t>(maxEntries)) return;
+    if (maxEntries >= 0 && entries_.size() <= static_cast<size_t>(maxEntries)) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (IsStale(it->second, expireHours))
             it = entries_.erase(it);

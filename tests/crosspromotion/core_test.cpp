@@ -417,3 +417,25 @@ TEST_F(InstallWatchTest, DestroyClearsWatchesAndRewardEventCarriesItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CrossPromotionTest, AScenePlacedClientUsesTheAssetItNames) {
+    CrossPromotion::RegisterComponents(engine::Registry::Get());
+    WriteNetworkConfig({{"_maxRetryCount", 1}});
+    testsupport::WriteFile(TempDir() / "assets" / "Config" / "OtherNetwork.json", R"({"_maxRetryCount": 7})");
+    testsupport::WriteFile(
+        TempDir() / "assets" / "placed.json",
+        R"({"name": "Net", "components": [{"type": "HttpManager", "networkConfig": "Config/OtherNetwork"}]})");
+    engine::LogCapture log;
+    engine::Object* placed = engine::Resources::Instantiate("placed");
+    ASSERT_NE(placed, nullptr);
+    HttpManager* manager = HttpManager::Instance();
+    EXPECT_EQ(&manager->gameObject(), placed);
+    ASSERT_NE(manager->Config(), nullptr);
+    EXPECT_EQ(manager->Config()->MaxRetryCount(), 7);
+    EXPECT_NE(placed->GetComponent<HttpHandler>(), nullptr);
+    EXPECT_FALSE(log.Contains("NetworkConfig未设置"));
+}
+
+}  // namespace
