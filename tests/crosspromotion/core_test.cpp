@@ -293,7 +293,8 @@ TEST_F(InstallWatchTest, NotInstalledThenInstalledWhileWatched) {
 }
 
 TEST_F(InstallWatchTest, AlreadyInstalledIsDeliveredOnceAndDropped) {
-    platform::Platform::SetPackageInstalled("com.other.game", true);
+    platform::Platform::EditConfig(
+        [](platform::PlatformConfig& c) { c.installedPackages = {"com.other.game"}; });
     std::vector<bool> seen;
     core_->AddFindTargetGameInstallStatusTask("com.other.game", Recorder(seen));
     RunFrames(1);

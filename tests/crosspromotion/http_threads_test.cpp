@@ -585,6 +585,28 @@ TEST_F(CpHttpTest, DestructionCancelsWaitsAndLaterRequests) {
     EXPECT_EQ(server_.Hits(kApi + "gameIcon/view"), 1);
 }
 
+TEST_F(CpHttpTest, ARequestInFlightWhenTheClientGoesStillReturnsItsReply) {
+    std::atomic<bool> release{false};
+    server_.On("GET " + kApi + "gameIcon/view", [&](const httplib::Request&, httplib::Response& res) {
+        auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!release.load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        res.set_content(R"({"object":"late"})", "application/json");
+    });
+    HttpManager* manager = HttpManager::Instance();
+    auto inFlight = manager->GetAsync("gameIcon/view");
+    ASSERT_TRUE(RunUntil([&] { return server_.Hits(kApi + "gameIcon/view") == 1; }));
+    engine::DestroyImmediate(&manager->gameObject());
+    release = true;
+    auto result = Await(inFlight);
+    EXPECT_TRUE(result.IsSuccess);
+    EXPECT_EQ(result.Data, R"({"object":"late"})");
+    // A new client starts with an empty cache and a live cancellation source.
+    auto again = Await(HttpManager::Instance()->GetAsync("gameIcon/view"));
+    EXPECT_TRUE(again.IsSuccess);
+    EXPECT_EQ(server_.Hits(kApi + "gameIcon/view"), 2);
+}
+
 TEST_F(CpHttpTest, CancelAllRequestsEndsWaitsAndLaterRequestsProceed) {
     Configure({{"_retryDelaySeconds", 5.0}});
     server_.Json("GET " + kApi + "a", "down", 500);
