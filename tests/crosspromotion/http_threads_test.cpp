@@ -350,9 +350,9 @@ TEST_F(CpHttpTest, NotFoundIsTriedOnceAndReported) {
 
 TEST_F(CpHttpTest, RetriesWithGrowingWaitsUntilTheServerAnswers) {
     Configure({{"_retryDelaySeconds", 0.3}, {"_retryDelayMultiplier", 2.0}, {"_maxRetryCount", 3}});
-    std::atomic<int> calls{0};
-    server_.On("GET " + kApi + "gameIcon/view", [&](const httplib::Request&, httplib::Response& res) {
-        if (calls.fetch_add(1) < 2) {
+    auto calls = std::make_shared<std::atomic<int>>(0);  // read on the server thread
+    server_.On("GET " + kApi + "gameIcon/view", [calls](const httplib::Request&, httplib::Response& res) {
+        if (calls->fetch_add(1) < 2) {
             res.status = 500;
             res.set_content("busy", "text/plain");
         } else {
@@ -365,7 +365,7 @@ TEST_F(CpHttpTest, RetriesWithGrowingWaitsUntilTheServerAnswers) {
     float doneAt = engine::Time::realtimeSinceStartup();
     EXPECT_TRUE(result.IsSuccess) << result.ErrorMessage;
     EXPECT_EQ(result.Data, R"({"object":"icons/e.png"})");
-    EXPECT_EQ(calls.load(), 3);
+    EXPECT_EQ(calls->load(), 3);
     EXPECT_TRUE(log.Contains("[HttpManager] 重试请求 (1/3): gameIcon/view"));
     EXPECT_TRUE(log.Contains("[HttpManager] 重试请求 (2/3): gameIcon/view"));
     auto times = retries.Times();
@@ -586,10 +586,11 @@ TEST_F(CpHttpTest, DestructionCancelsWaitsAndLaterRequests) {
 }
 
 TEST_F(CpHttpTest, ARequestInFlightWhenTheClientGoesStillReturnsItsReply) {
-    std::atomic<bool> release{false};
-    server_.On("GET " + kApi + "gameIcon/view", [&](const httplib::Request&, httplib::Response& res) {
+    // Shared, not on the test's stack: the server thread reads it.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    server_.On("GET " + kApi + "gameIcon/view", [release](const httplib::Request&, httplib::Response& res) {
         auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!release.load() && std::chrono::steady_clock::now() < deadline)
+        while (!release->load() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(1ms);
         res.set_content(R"({"object":"late"})", "application/json");
     });
@@ -597,7 +598,7 @@ TEST_F(CpHttpTest, ARequestInFlightWhenTheClientGoesStillReturnsItsReply) {
     auto inFlight = manager->GetAsync("gameIcon/view");
     ASSERT_TRUE(RunUntil([&] { return server_.Hits(kApi + "gameIcon/view") == 1; }));
     engine::DestroyImmediate(&manager->gameObject());
-    release = true;
+    release->store(true);
     auto result = Await(inFlight);
     EXPECT_TRUE(result.IsSuccess);
     EXPECT_EQ(result.Data, R"({"object":"late"})");
