@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "crosspromotion/CrossPromotionComponents.h"
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/app/Frontend.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     engine::RegisterUiComponents(registry);
     platform::PlatformSystem::Install(options.platformFile, options.platformTrace, options.headless);
     SDPackage::RegisterComponents(engine::Registry::Get());
+    CrossPromotion::RegisterComponents(registry);
     RegisterGameComponents(registry);
     engine::SceneManager::SetBuildList({"scenes/Loading", "scenes/GameScene"});
     engine::SceneManager::LoadScene(0);

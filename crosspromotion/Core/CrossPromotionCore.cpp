@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "crosspromotion/Network/HttpHandler.h"
+#include "crosspromotion/UI/UIManager.h"
 #include "crosspromotion/Utils/AndroidUtils.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -55,11 +56,13 @@ engine::Task<void> CrossPromotionCore::StartupQuery() {
     CrossPromotionCore* core = self.get();
     if (core == nullptr) co_return;
     core->areaQueryDone_ = true;
-    if (failure) {
-        engine::Log::Error("[CrossPromotion] 获取区域信息失败: " + What(failure));
+    if (failure) engine::Log::Error("[CrossPromotion] 获取区域信息失败: " + What(failure));
+    if (!failure && info) {
+        core->ApplyAreaInfo(*info);
         co_return;
     }
-    if (info) core->ApplyAreaInfo(*info);
+    // Without an answer the gates stay closed for the run; entry points that cannot be used are hidden.
+    UI::UIManager::Instance()->InitRefreshCPItemDisplay();
 }
 
 void CrossPromotionCore::ApplyAreaInfo(const AppHostAndInfo& info) {
@@ -75,12 +78,13 @@ void CrossPromotionCore::ApplyAreaInfo(const AppHostAndInfo& info) {
         }
     }
     canShow_ = show;
-    if (displayRefresh_) {
-        try {
+    try {
+        if (displayRefresh_)
             displayRefresh_();
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string("[CrossPromotion] 刷新入口显示失败: ") + e.what());
-        }
+        else
+            UI::UIManager::Instance()->InitRefreshCPItemDisplay();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("[CrossPromotion] 刷新入口显示失败: ") + e.what());
     }
 }
 

@@ -52,8 +52,8 @@ public:
     // Raised with the configured reward items when a reward is claimed; the game adds the amounts.
     engine::Event<std::vector<UI::RewardItemConfig>> OnGetReward;
 
-    // Called after a successful area query so the panel manager can hide the entry points when CanShow is
-    // false. The UI layer of the package installs it; none is a no-op.
+    // Replaces the refresh of the entry points after a successful area query (tests); none: the panel
+    // manager's InitRefreshCPItemDisplay.
     static void SetDisplayRefreshHandler(std::function<void()> handler) {
         displayRefresh_ = std::move(handler);
     }
