@@ -271,7 +271,8 @@ Handle TweenerInspector::MakeTween(const Params& p, engine::Sequence& composite)
 float TweenerInspector::AutomaticDistance() const {
     if (parentCanvas_) {
         engine::ui::RectTransform* rect = parentCanvas_->rectTransform();
-        engine::Vec2 size = rect != nullptr ? rect->size() : engine::Vec2{};
+        engine::Vec2 size =
+            parentCanvas_->isRootCanvas() || rect == nullptr ? parentCanvas_->size() : rect->size();
         if (size.x > 0 || size.y > 0) return std::max(size.x, size.y) * 1.2f;
     }
     return static_cast<float>(
