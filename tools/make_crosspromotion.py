@@ -85,8 +85,8 @@ def body_button(w, h, r, fill, dark, depth=8):
     ]
 
 
-def panel(w, h, header, header_dark, header_h):
-    """A cream panel with a coloured header band and an inset white body."""
+def panel(w, h, header, header_dark, header_h, footer=110):
+    """A cream panel with a coloured header band, an inset white body and a footer strip for a label."""
     return [
         rect(4, 14, w - 8, h - 18, 56, CREAM_DARK, 8),
         rect(4, 4, w - 8, h - 18, 56, CREAM, 8),
@@ -95,7 +95,7 @@ def panel(w, h, header, header_dark, header_h):
         path("M4 %s L4 60 Q4 4 60 4 L%s 4 Q%s 4 %s 60 L%s %s Z" % (
             f(header_h - 12), f(w - 60), f(w - 4), f(w - 4), f(w - 4), f(header_h - 12)), fill=header, sw=8),
         shine(70, 26, w - 70, 26, 8),
-        rect(36, header_h + 24, w - 72, h - header_h - 80, 34, WHITE, 5, CREAM_LINE),
+        rect(36, header_h + 24, w - 72, h - header_h - 24 - footer, 34, WHITE, 5, CREAM_LINE),
     ]
 
 
@@ -132,7 +132,7 @@ def sprites():
     out["PanelWide"] = svg(1000, 760, panel(1000, 760, BLUE, BLUE_DARK, 170))
     out["SideFrame"] = svg(720, 1500, panel(720, 1500, ORANGE, ORANGE_DARK, 190))
     out["BottomSheet"] = svg(1080, 700, panel(1080, 700, ORANGE, ORANGE_DARK, 160))
-    out["RewardFrame"] = svg(820, 900, panel(820, 900, ORANGE, ORANGE_DARK, 180))
+    out["RewardFrame"] = svg(820, 900, panel(820, 900, ORANGE, ORANGE_DARK, 180, 56))
     out["BannerStrip"] = svg(1080, 320, [
         rect(4, 4, 1072, 312, 40, SLATE_DARK, 8),
         rect(4, 4, 1072, 300, 40, SLATE, 8),
@@ -338,7 +338,7 @@ def reward_item():
         tween(animationType="BounceIn", duration=0.6, delay=0.2, autoPlayMode="OnActivate"),
     ], [
         obj("Icon", [rt([140, 140], [0, 30]), {"type": "Image", "raycastTarget": False, "preserveAspect": True}]),
-        label("Num", "", 40, rt([180, 50], [0, -95])),
+        label("Num", "", 40, rt([180, 50], [0, -85])),
     ])
 
 
@@ -353,13 +353,13 @@ def list_panel(cls, name, vertical_items):
         view = with_scroll_content(scroll("List", [880, 1120], [0, -40], True, [
             {"type": "VerticalLayoutGroup", "spacing": 20, "padding": [10, 10, 10, 10], "childAlignment": "UpperCenter"},
         ]), root + "List/Content")
-        item, timer_pos = "Prefab/UIItem/GameItem", [0, 70]
+        item, timer_pos = "Prefab/UIItem/GameItem", [0, 58]
     else:
         frame_size, frame_sprite = [1000, 760], "PanelWide"
         view = with_scroll_content(scroll("List", [920, 440], [0, -40], False, [
             {"type": "HorizontalLayoutGroup", "spacing": -70, "padding": [0, 0, 0, 0], "childAlignment": "MiddleLeft"},
         ]), root + "List/Content")
-        item, timer_pos = "Prefab/UIItem/GameCard", [0, 56]
+        item, timer_pos = "Prefab/UIItem/GameCard", [0, 58]
     title_y = -95 if vertical_items else -85
     return obj(cls, [
         rt(stretch=True),
@@ -400,7 +400,7 @@ def slide_panel():
             refresh_button([90, -95]),
             close_button([-90, -95]),
             view,
-            label("Timer", "", 34, rt([500, 50], [0, 70], [0.5, 0]), color="#8C879C"),
+            label("Timer", "", 34, rt([500, 50], [0, 58], [0.5, 0]), color="#8C879C"),
         ]),
     ])
 
@@ -425,7 +425,7 @@ def slide_horizontal_panel():
             refresh_button([90, -80]),
             close_button([-90, -80]),
             view,
-            label("Timer", "", 32, rt([500, 50], [0, 60], [0.5, 0]), color="#8C879C"),
+            label("Timer", "", 32, rt([500, 50], [0, 58], [0.5, 0]), color="#8C879C"),
         ]),
     ])
 
@@ -460,7 +460,7 @@ def reward_panel():
         obj("Frame", [rt([820, 900]), image("RewardFrame"), tween(animationType="BounceIn", duration=0.5)], [
             label("Title", "Install Reward", 60, rt([560, 100], [0, -90], [0.5, 1]), color="#FFFFFF"),
             close_button([-90, -90]),
-            label("Note", "Thanks for trying our game!", 38, rt([700, 60], [0, -220], [0.5, 1]), color="#5B6A8F"),
+            label("Note", "Thanks for trying our game!", 38, rt([700, 60], [0, -265], [0.5, 1]), color="#5B6A8F"),
             obj("Rewards", [rt([740, 280], [0, 20]),
                             {"type": "HorizontalLayoutGroup", "spacing": 30, "childAlignment": "MiddleCenter"}]),
             obj("BtnClaim", [rt([420, 140], [0, 130], [0.5, 0]), image("BtnClaim"), button(),
