@@ -259,13 +259,13 @@ TEST_F(CpUiTest, EntriesShowTheServersIconAndOpenTheirPanelsFromTemplates) {
     std::filesystem::remove(TempDir() / "assets/Prefab/UIPanel/ListAppPanel.json");
     listEntry->GetComponent<engine::ui::Button>()->onClick.Invoke();
     ASSERT_EQ(manager->displayPanelList.size(), 2u);
-    engine::Object* second = manager->displayPanelList[1].get();
+    engine::Ref<engine::Object> second = manager->displayPanelList[1];
     RunSeconds(0.5);
     Tap(*Child(*second, "Frame/BtnClose"));  // the later panel lies on top
     ASSERT_EQ(manager->displayPanelList.size(), 1u);
     EXPECT_EQ(manager->displayPanelList[0].get(), first);
     RunFrames(1);
-    EXPECT_FALSE(engine::Ref<engine::Object>(second));
+    EXPECT_FALSE(second);
     Tap(*Child(*first, "Frame/BtnClose"));
     EXPECT_TRUE(manager->displayPanelList.empty());
 
