@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "crosspromotion/CrossPromotionComponents.h"
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/app/Frontend.h"
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
     platform::PlatformSystem::Install(options.platformFile, options.platformTrace, options.headless);
     SDPackage::RegisterComponents(engine::Registry::Get());
     SDPackage::RegisterAnalyticsComponents(engine::Registry::Get());
+    CrossPromotion::RegisterComponents(registry);
     RegisterGameComponents(registry);
     // Ads on screen: drawn in a window; a headless run keeps the self-closing default, drawn too when it
     // takes a screenshot.
