@@ -226,7 +226,8 @@ engine::Task<bool> VexaNativeAdsManager::ShowNativeAds(std::shared_ptr<AdsData> 
     oldAdFlag = data->flag;
     SendNativeBanner(data->title, data->sprite, data->url, data->adm);
     engine::Log::Info("Show Native Ads");
-    co_return co_await ShowLoaded();
+    bool shown = co_await ShowLoaded();
+    co_return shown;
 }
 
 void VexaNativeAdsManager::ShowNativeAds() {

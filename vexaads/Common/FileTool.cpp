@@ -92,21 +92,36 @@ std::string FileTool::EncodeUtf16Le(const std::string& utf8) {
     return out;
 }
 
+namespace {
+
+struct ReadResult {
+    bool ok = false;
+    std::string text;
+    std::string error;
+};
+
+ReadResult ReadUtf16File(const std::string& filePath) {
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in) return {false, "", "Could not open file '" + filePath + "'."};
+    std::string result;
+    char buffer[4096];
+    for (;;) {
+        in.read(buffer, sizeof(buffer));
+        std::streamsize n = in.gcount();
+        if (n <= 0) break;
+        result += FileTool::DecodeUtf16Le(std::string(buffer, static_cast<size_t>(n)));
+    }
+    if (in.bad()) return {false, "", "Could not read file '" + filePath + "'."};
+    return {true, std::move(result), ""};
+}
+
+}  // namespace
+
 engine::Task<std::string> FileTool::ReadTextAsync(std::string filePath) {
-    co_return co_await engine::RunOnWorker([filePath]() {
-        std::ifstream in(filePath, std::ios::binary);
-        if (!in) throw std::runtime_error("Could not open file '" + filePath + "'.");
-        std::string result;
-        char buffer[4096];
-        for (;;) {
-            in.read(buffer, sizeof(buffer));
-            std::streamsize n = in.gcount();
-            if (n <= 0) break;
-            result += DecodeUtf16Le(std::string(buffer, static_cast<size_t>(n)));
-        }
-        if (in.bad()) throw std::runtime_error("Could not read file '" + filePath + "'.");
-        return result;
-    });
+    auto job = engine::RunOnWorker([filePath]() { return ReadUtf16File(filePath); });
+    ReadResult read = co_await job;
+    if (!read.ok) throw std::runtime_error(read.error);
+    co_return read.text;
 }
 
 engine::Task<std::string> FileTool::ProcessReadAsync(std::string filePath) {
@@ -115,16 +130,20 @@ engine::Task<std::string> FileTool::ProcessReadAsync(std::string filePath) {
         engine::Log::Error("file not found: " + filePath);
         co_return std::string();
     }
-    try {
-        co_return co_await ReadTextAsync(filePath);
-    } catch (const std::exception& e) {
-        engine::Log::Error(e.what());
+    auto job = engine::RunOnWorker([filePath]() { return ReadUtf16File(filePath); });
+    ReadResult read = co_await job;
+    if (!read.ok) {
+        engine::Log::Error(read.error);
+        co_return std::string();
     }
-    co_return std::string();
+    co_return read.text;
 }
 
 engine::Task<void> FileTool::WriteTextAsync(std::string filePath, std::string text) {
-    co_await engine::RunOnWorker([filePath, bytes = EncodeUtf16Le(text)]() {
+    // Awaiters are named locals throughout: GCC 12 destroys a temporary awaiter holding a capturing lambda
+    // twice when it is built inside the co_await expression.
+    std::string bytes = EncodeUtf16Le(text);
+    auto job = [filePath, bytes = std::move(bytes)]() {
         std::fstream out(filePath, std::ios::binary | std::ios::in | std::ios::out);
         if (!out) {
             std::ofstream create(filePath, std::ios::binary);
@@ -135,7 +154,9 @@ engine::Task<void> FileTool::WriteTextAsync(std::string filePath, std::string te
         out.seekp(0);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out) throw std::runtime_error("Could not write file '" + filePath + "'.");
-    });
+    };
+    auto work = engine::RunOnWorker(std::move(job));
+    co_await work;
 }
 
 }  // namespace MarlowenInternelSDK

@@ -1,6 +1,12 @@
 #pragma once
 // co_await an engine HTTP request: the transfer runs on the client's network thread and the awaiting task
 // resumes on the main thread with the response.
+//
+//   HttpAwaiter transfer = SendAsync(std::move(request));
+//   engine::http::Response response = co_await transfer;
+//
+// Await a named awaiter, not a temporary built in the co_await expression: GCC 12 may destroy such a
+// temporary twice when it owns non-trivial members.
 #include <coroutine>
 #include <memory>
 #include <utility>

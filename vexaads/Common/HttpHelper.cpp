@@ -251,7 +251,8 @@ engine::http::Request HttpHelper::GenerateRequest(const std::string& url, std::s
 
 engine::Task<std::optional<engine::http::Response>> HttpHelper::GetResponse(engine::http::Request request,
                                                                             ErrorCallBack errorCallBack) {
-    engine::http::Response response = co_await SendAsync(std::move(request));
+    HttpAwaiter transfer = SendAsync(std::move(request));  // a named awaiter: see HttpAwait.h
+    engine::http::Response response = co_await transfer;
     if (auto error = ErrorOf(response)) {
         if (errorCallBack) errorCallBack(*error);
         httpLogError(error->message);
@@ -281,7 +282,8 @@ engine::Task<std::optional<std::string>> HttpHelper::PostJsonAsync(std::string u
     // The wait for the response is the caller's.
     request.timeoutSeconds = static_cast<float>(std::max(timeout, 1)) / 1000.0f;
     request.connectTimeoutSeconds = std::min(request.connectTimeoutSeconds, request.timeoutSeconds);
-    co_return co_await PostAsync(std::move(request), std::move(errorCallBack));
+    std::optional<std::string> text = co_await PostAsync(std::move(request), std::move(errorCallBack));
+    co_return text;
 }
 
 engine::Task<std::optional<std::string>> HttpHelper::GetString(std::string url) {
@@ -294,7 +296,8 @@ engine::Task<std::optional<std::string>> HttpHelper::GetString(std::string url) 
     TurnToHttpsProtoal(url, request);
     request.method = "GET";
     request.timeoutSeconds = 100;
-    engine::http::Response response = co_await SendAsync(std::move(request));
+    HttpAwaiter transfer = SendAsync(std::move(request));  // a named awaiter: see HttpAwait.h
+    engine::http::Response response = co_await transfer;
     std::string failure;
     std::string text;
     if (auto error = ErrorOf(response)) {
@@ -317,7 +320,8 @@ engine::Task<bool> HttpHelper::ResumeDownload(std::string url, std::shared_ptr<s
     request.method = "GET";
     request.timeoutSeconds = 100;
     httpLog("Start");
-    engine::http::Response response = co_await SendAsync(std::move(request));
+    HttpAwaiter transfer = SendAsync(std::move(request));  // a named awaiter: see HttpAwait.h
+    engine::http::Response response = co_await transfer;
     if (auto error = ErrorOf(response)) {
         httpLogError(error->message);
         co_return false;
@@ -347,7 +351,8 @@ engine::Task<engine::ui::SpritePtr> HttpHelper::LoadImage(std::string url, std::
 }
 
 engine::Task<bool> HttpHelper::CheckFile(std::string hash, std::string localPath) {
-    std::string stored = co_await MarlowenInternelSDK::FileTool::Instance().ProcessReadAsync(localPath + ".mate");
+    std::string sidecar = localPath + ".mate";
+    std::string stored = co_await MarlowenInternelSDK::FileTool::Instance().ProcessReadAsync(sidecar);
     co_return Lower(TrimBlanks(stored)) == Lower(TrimBlanks(hash));
 }
 

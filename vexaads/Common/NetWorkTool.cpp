@@ -25,7 +25,8 @@ engine::Task<std::string> NetWorkTool::GetExtranetIp() {
     engine::http::Request request;
     request.url = base + "/";
     request.timeoutSeconds = 100;
-    engine::http::Response response = co_await SendAsync(std::move(request));
+    HttpAwaiter transfer = SendAsync(std::move(request));  // a named awaiter: see HttpAwait.h
+    engine::http::Response response = co_await transfer;
     if (!response.transportOk || response.status >= 400) co_return result;
     result = std::move(response.body);
     result.erase(std::remove_if(result.begin(), result.end(), [](char c) { return c == '\r' || c == '\n'; }),
