@@ -199,8 +199,9 @@ public:
         SimpleLetter<Ts...> letter;
         while (mail.Count() > 0) {
             if (!mail.TryPop(letter)) return;  // a push still linking: next pump
-            std::apply([&](const auto&... values) { SimpleMail<Ts...>::Instance().Execute(letter.id, values...); },
-                       Values(letter));
+            std::apply(
+                [&](const auto&... values) { SimpleMail<Ts...>::Instance().Execute(letter.id, values...); },
+                Values(letter));
         }
     }
 

@@ -29,8 +29,8 @@ public:
         std::lock_guard lock(objLock);
         if (instance == nullptr) {
             instance = new T();  // never freed: it lives as long as the process
-            engine::Log::Info("New Instance:" + TypeName<T>() + " Hash :" +
-                              std::to_string(reinterpret_cast<std::uintptr_t>(instance)));
+            engine::Log::Info("New Instance:" + TypeName<T>() +
+                              " Hash :" + std::to_string(reinterpret_cast<std::uintptr_t>(instance)));
         }
         return *instance;
     }

@@ -58,8 +58,10 @@ TEST(MpscQueue, FirstInFirstOutWithCount) {
 
 TEST(Mail, SameTypeInPostingOrderAndTypesInOrderOfTheirFirstPost) {
     std::vector<std::string> got;
-    SimpleMail<Tag<1>>::Instance().Register("a", [&](Tag<1> t) { got.push_back("a" + std::to_string(t.value)); });
-    SimpleMail<Tag<2>>::Instance().Register("b", [&](Tag<2> t) { got.push_back("b" + std::to_string(t.value)); });
+    SimpleMail<Tag<1>>::Instance().Register("a",
+                                            [&](Tag<1> t) { got.push_back("a" + std::to_string(t.value)); });
+    SimpleMail<Tag<2>>::Instance().Register("b",
+                                            [&](Tag<2> t) { got.push_back("b" + std::to_string(t.value)); });
     Post("b", Tag<2>{1});
     Post("a", Tag<1>{1});
     Post("b", Tag<2>{2});
@@ -113,7 +115,8 @@ TEST(Mail, ArityTwoRegistrationIsFirstWinsAndLogsBothOutcomes) {
 TEST(Mail, TheSameIdInRegistriesOfDifferentPayloadsNamesTwoMails) {
     std::vector<std::string> got;
     using Act = std::function<void()>;
-    SimpleMail<Tag<5>, Act>::Instance().Register("OnNativeAdsClicked", [&](Tag<5>, Act) { got.push_back("two"); });
+    SimpleMail<Tag<5>, Act>::Instance().Register("OnNativeAdsClicked",
+                                                 [&](Tag<5>, Act) { got.push_back("two"); });
     SimpleMail<Act>::Instance().Register("OnNativeAdsClicked", [&](Act a) {
         got.push_back("one");
         if (a) a();
@@ -145,8 +148,9 @@ TEST(Mail, ANoneHandlerOccupiesItsIdAndArityThreeLogsAsDescribed) {
     EXPECT_EQ(log.Count(LogLevel::Error, "PyrLogError:Regiseter Failed:NativeAdsLoad"), 1);
     auto lines = log.Lines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0].text, "register ID: NativeAdsLoad     register action:");  // nothing for a none handler
-    EXPECT_GT(lines[1].text.size(), lines[0].text.size());                        // the callback type's name
+    EXPECT_EQ(lines[0].text,
+              "register ID: NativeAdsLoad     register action:");  // nothing for a none handler
+    EXPECT_GT(lines[1].text.size(), lines[0].text.size());         // the callback type's name
 
     Post("NativeAdsLoad", std::string("t"), Tag<7>{}, 1);
     Post("Unknown", std::string("t"), Tag<7>{}, 2);

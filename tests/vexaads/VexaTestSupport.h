@@ -1,8 +1,8 @@
 #pragma once
 // Shared pieces of the native-ad client's tests: a loopback HTTP server, a fresh engine and platform per test
 // with the client's settings asset pointing at that server, and frame loops that wait for HTTP completions.
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -88,12 +88,14 @@ public:
     }
 
     // A GET route answering `body` with `contentType`, recording each request.
-    void Text(const std::string& path, std::string body, std::string contentType = "text/plain", int status = 200) {
-        server_.Get(path, [this, body, contentType, status](const httplib::Request& req, httplib::Response& res) {
-            Record(req);
-            res.status = status;
-            res.set_content(body, contentType);
-        });
+    void Text(const std::string& path, std::string body, std::string contentType = "text/plain",
+              int status = 200) {
+        server_.Get(path,
+                    [this, body, contentType, status](const httplib::Request& req, httplib::Response& res) {
+                        Record(req);
+                        res.status = status;
+                        res.set_content(body, contentType);
+                    });
     }
 
 private:
@@ -192,8 +194,8 @@ protected:
                                "{\"targetId\": " + slots +
                                    ", \"appId\": \"app-7\", \"appName\": \"Pen Road\", \"bundle\": "
                                    "\"com.penroad.game\", \"indiaEndpoint\": \"" +
-                                   india + "\", \"singaporeEndpoint\": \"" + other + "\", \"ipEchoUrl\": \"" + echo +
-                                   "\"}");
+                                   india + "\", \"singaporeEndpoint\": \"" + other + "\", \"ipEchoUrl\": \"" +
+                                   echo + "\"}");
         engine::Resources::ClearCache();
     }
 

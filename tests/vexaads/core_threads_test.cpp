@@ -17,8 +17,8 @@ namespace {
 using engine::Json;
 using engine::LogCapture;
 using engine::LogLevel;
-using vexatest::LoopbackServer;
 using VexaAds::VexaNativeAdsCore;
+using vexatest::LoopbackServer;
 
 Json Markup(const std::string& title, const std::string& imgUrl, const char* arrayKey = "asset") {
     Json assets = Json::array();
@@ -186,8 +186,8 @@ TEST_F(CoreTest, StartUpReadsTheDeviceFactsOnceAndLogsThem) {
         for (const char* prefix : {"gaid:", "GetUserAgent:", "getSystemVersion:", "getSystemModel:",
                                    "getDeviceBrand:", "getManufacturer:"})
             if (line.text.rfind(prefix, 0) == 0) facts.push_back(prefix);
-    EXPECT_EQ(facts, (std::vector<std::string>{"gaid:", "GetUserAgent:", "getSystemVersion:", "getSystemModel:",
-                                               "getDeviceBrand:", "getManufacturer:"}));
+    EXPECT_EQ(facts, (std::vector<std::string>{"gaid:", "GetUserAgent:", "getSystemVersion:",
+                                               "getSystemModel:", "getDeviceBrand:", "getManufacturer:"}));
     EXPECT_EQ(log.Count(LogLevel::Info, "getDeviceBrand:penroad"), 1);
 }
 
@@ -195,7 +195,8 @@ TEST_F(CoreTest, ABridgeFailureFailsStartUpAndEveryLoadAnswersFalseWithoutAReque
     StartExchange();
     SetReply(Reply(Json::array({Bid(1, Markup("t", ""))})));
     platform::Platform::EditConfig([](platform::PlatformConfig& c) {
-        c.javaFaults.push_back({"com.corvanti.commontool.CommonTool", "getSDKVersion", "java.lang.SecurityException"});
+        c.javaFaults.push_back(
+            {"com.corvanti.commontool.CommonTool", "getSDKVersion", "java.lang.SecurityException"});
     });
     auto& core = VexaNativeAdsCore::Instance();
     core.region = "IN";
@@ -280,9 +281,10 @@ TEST_F(CoreTest, BidChoiceAndTargetUrlRules) {
         Json prices;
         std::string chosen;
     };
-    for (const Case& c : {Case{Json::array({0.5, 0.9, 0.9}), "b1"}, Case{Json::array({nullptr}), "b0"},
-                          Case{Json::array({"0.2", 0.1}), "b0"}, Case{Json::array({0.1, "0.3"}), "b1"},
-                          Case{Json::array({"cheap", 0.0, -1}), "b0"}, Case{Json::array({1, 1, 2, 2}), "b2"}}) {
+    for (const Case& c :
+         {Case{Json::array({0.5, 0.9, 0.9}), "b1"}, Case{Json::array({nullptr}), "b0"},
+          Case{Json::array({"0.2", 0.1}), "b0"}, Case{Json::array({0.1, "0.3"}), "b1"},
+          Case{Json::array({"cheap", 0.0, -1}), "b0"}, Case{Json::array({1, 1, 2, 2}), "b2"}}) {
         Json bids = Json::array();
         for (size_t i = 0; i < c.prices.size(); ++i)
             bids.push_back(Bid(c.prices[i], Markup("b" + std::to_string(i), "")));
@@ -297,9 +299,9 @@ TEST_F(CoreTest, BidChoiceAndTargetUrlRules) {
         std::optional<std::string> deeplink;
         std::string expected;
     };
-    for (const UrlCase& c : {UrlCase{std::string(""), "http://landing.test/app"},
-                             UrlCase{std::string("app://x"), "app://x"},
-                             UrlCase{std::nullopt, "http://landing.test/app"}}) {
+    for (const UrlCase& c :
+         {UrlCase{std::string(""), "http://landing.test/app"}, UrlCase{std::string("app://x"), "app://x"},
+          UrlCase{std::nullopt, "http://landing.test/app"}}) {
         SetReply(Reply(Json::array({Bid(1, Markup("t", ""), c.deeplink)})));
         Delivered d;
         ASSERT_TRUE(Load(d).Result());
@@ -311,13 +313,14 @@ TEST_F(CoreTest, OnlyRequiredAssetsCountTheLaterTitleWinsAndAssetIsPreferredToAs
     StartExchange();
     InitCore("PH");
     std::string img = server.Url("/img.png");
-    Json markup = {{"native",
-                    {{"asset", Json::array({Json{{"required", 1}, {"title", {{"text", "first"}}}},
-                                            Json{{"required", 0}, {"title", {{"text", "ignored"}}},
-                                                 {"img", {{"url", img}}}},
-                                            Json{{"required", 1}, {"title", {{"text", ""}}}},
-                                            Json{{"required", 1}, {"title", {{"text", "second"}}}}})},
-                     {"assets", Json::array({Json{{"required", 1}, {"title", {{"text", "from assets"}}}}})}}}};
+    Json markup = {
+        {"native",
+         {{"asset",
+           Json::array({Json{{"required", 1}, {"title", {{"text", "first"}}}},
+                        Json{{"required", 0}, {"title", {{"text", "ignored"}}}, {"img", {{"url", img}}}},
+                        Json{{"required", 1}, {"title", {{"text", ""}}}},
+                        Json{{"required", 1}, {"title", {{"text", "second"}}}}})},
+          {"assets", Json::array({Json{{"required", 1}, {"title", {{"text", "from assets"}}}}})}}}};
     SetReply(Reply(Json::array({Bid(1, markup)})));
     Delivered d;
     ASSERT_TRUE(Load(d).Result());
@@ -344,13 +347,14 @@ TEST_F(CoreTest, UnreadableRepliesFailTheLoadWithAClearLineAndNoHandOver) {
         std::string reply;
         std::string reason;
     };
-    for (const Case& c : {Case{"<html>not json</html>", "the reply is not JSON"},
-                          Case{"{\"seatbid\":[]}", "the reply has no seatbid"},
-                          Case{"{\"seatbid\":[{\"bid\":[]}]}", "the reply has no bid"},
-                          Case{Reply(Json::array({bidNoAdm})), "the chosen bid has no adm text"},
-                          Case{Reply(Json::array({admNotJson})), "the bid's adm is not JSON"},
-                          Case{Reply(Json::array({Bid(1, noAssets)})), "the markup has no asset array"},
-                          Case{Reply(Json::array({Bid(1, assetsNotArray)})), "the markup has no asset array"}}) {
+    for (const Case& c :
+         {Case{"<html>not json</html>", "the reply is not JSON"},
+          Case{"{\"seatbid\":[]}", "the reply has no seatbid"},
+          Case{"{\"seatbid\":[{\"bid\":[]}]}", "the reply has no bid"},
+          Case{Reply(Json::array({bidNoAdm})), "the chosen bid has no adm text"},
+          Case{Reply(Json::array({admNotJson})), "the bid's adm is not JSON"},
+          Case{Reply(Json::array({Bid(1, noAssets)})), "the markup has no asset array"},
+          Case{Reply(Json::array({Bid(1, assetsNotArray)})), "the markup has no asset array"}}) {
         SetReply(c.reply);
         LogCapture log;
         Delivered d;

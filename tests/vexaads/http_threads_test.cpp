@@ -12,9 +12,9 @@ namespace {
 
 using engine::LogCapture;
 using engine::LogLevel;
-using vexatest::LoopbackServer;
 using VexaAds::HttpError;
 using VexaAds::HttpHelper;
+using vexatest::LoopbackServer;
 
 class HttpHelperTest : public vexatest::VexaTest {
 protected:

@@ -42,29 +42,33 @@ protected:
         // The view's registrations, fresh for each test (registries are process-wide).
         auto& load = SimpleMail<std::string, engine::ui::SpritePtr, MailAction>::Instance();
         load.Remove("NativeAdsLoad");
-        load.Register("NativeAdsLoad", [this](std::string title, engine::ui::SpritePtr sprite, MailAction click) {
-            ++view.loads;
-            view.title = std::move(title);
-            view.sprite = std::move(sprite);
-            view.click = std::move(click);
-        });
+        load.Register("NativeAdsLoad",
+                      [this](std::string title, engine::ui::SpritePtr sprite, MailAction click) {
+                          ++view.loads;
+                          view.title = std::move(title);
+                          view.sprite = std::move(sprite);
+                          view.click = std::move(click);
+                      });
         SimpleMail<MailAction>::Instance().Remove("onNativeAdsClicked");
-        SimpleMail<MailAction>::Instance().Register("onNativeAdsClicked",
-                                                    [this](MailAction a) { view.clickActions.push_back(std::move(a)); });
+        SimpleMail<MailAction>::Instance().Register(
+            "onNativeAdsClicked", [this](MailAction a) { view.clickActions.push_back(std::move(a)); });
         engine::Application::SetUrlOpener([this](const std::string& url) {
             opened.push_back(url);
             return true;
         });
         auto& m = VexaNativeAdsManager::Instance();
-        m.AddOnNativeAdsLoaded([this](const std::string& s, VexaAdsInfoPtr) { events.push_back("loaded:" + s); });
+        m.AddOnNativeAdsLoaded(
+            [this](const std::string& s, VexaAdsInfoPtr) { events.push_back("loaded:" + s); });
         m.AddOnNativeAdsLoadFailed([this](const std::string& s, VexaAdsErrorInfoPtr e, VexaAdsInfoPtr) {
             events.push_back("loadFailed:" + s + (e ? ":" + e->errorInof : ""));
         });
-        m.AddOnNativeAdsDisplayed([this](const std::string& s, VexaAdsInfoPtr) { events.push_back("displayed:" + s); });
+        m.AddOnNativeAdsDisplayed(
+            [this](const std::string& s, VexaAdsInfoPtr) { events.push_back("displayed:" + s); });
         m.AddOnNativeAdsDisplayFailed([this](const std::string& s, VexaAdsErrorInfoPtr e, VexaAdsInfoPtr) {
             events.push_back("displayFailed:" + s + (e ? ":" + std::string(*e) : ""));
         });
-        m.AddOnNativeAdsClicked([this](const std::string& s, VexaAdsInfoPtr) { events.push_back("clicked:" + s); });
+        m.AddOnNativeAdsClicked(
+            [this](const std::string& s, VexaAdsInfoPtr) { events.push_back("clicked:" + s); });
     }
     void TearDown() override {
         SimpleMail<std::string, engine::ui::SpritePtr, MailAction>::Instance().Remove("NativeAdsLoad");
@@ -74,16 +78,20 @@ protected:
     }
 
     void StartExchange(std::string img = "/img.png") {
-        server.server().Post("/sg/union/v2/list", [this, img](const httplib::Request& req, httplib::Response& res) {
+        server.server().Post("/sg/union/v2/list", [this, img](const httplib::Request& req,
+                                                              httplib::Response& res) {
             server.Record(req);
-            Json markup = {{"native",
-                            {{"asset", Json::array({Json{{"required", 1}, {"title", {{"text", "Banner ad"}}}},
-                                                    Json{{"required", 1}, {"img", {{"url", server.Url(img)}}}}})},
-                             {"link", {{"url", "http://landing.test/x"},
-                                       {"clicktrackers", {server.Url("/click1"), server.Url("/click2")}}}},
-                             {"imptrackers", {server.Url("/imp1"), server.Url("/imp2")}}}}};
-            Json reply = {{"seatbid", Json::array({Json{
-                                          {"bid", Json::array({Json{{"price", 1}, {"adm", engine::Dump(markup)}}})}}})}};
+            Json markup = {
+                {"native",
+                 {{"asset", Json::array({Json{{"required", 1}, {"title", {{"text", "Banner ad"}}}},
+                                         Json{{"required", 1}, {"img", {{"url", server.Url(img)}}}}})},
+                  {"link",
+                   {{"url", "http://landing.test/x"},
+                    {"clicktrackers", {server.Url("/click1"), server.Url("/click2")}}}},
+                  {"imptrackers", {server.Url("/imp1"), server.Url("/imp2")}}}}};
+            Json reply = {{"seatbid",
+                           Json::array({Json{
+                               {"bid", Json::array({Json{{"price", 1}, {"adm", engine::Dump(markup)}}})}}})}};
             res.set_content(engine::Dump(reply), "application/json; charset=utf-8");
         });
         for (const char* path : {"/imp1", "/imp2", "/click1", "/click2"})
@@ -222,12 +230,14 @@ TEST_F(ManagerTest, ShowingWithoutALoadedAdReportsItOnlyWhileTheBannerIsOff) {
     LogCapture log;
     m.ShowNativeAds();
     RunUntil([] { return true; });
-    EXPECT_EQ(events, std::vector<std::string>{"displayFailed:Ads Display Failed:Vexa native ads not generated"});
+    EXPECT_EQ(events,
+              std::vector<std::string>{"displayFailed:Ads Display Failed:Vexa native ads not generated"});
 
     events.clear();
     engine::Object* banner = Banner(false);
     m.ShowNativeAds();
-    EXPECT_EQ(events, std::vector<std::string>{"displayFailed:Ads Display Failed:Vexa native ads is not Loaded"});
+    EXPECT_EQ(events,
+              std::vector<std::string>{"displayFailed:Ads Display Failed:Vexa native ads is not Loaded"});
     banner->SetActive(true);
     events.clear();
     m.ShowNativeAds();
@@ -250,9 +260,12 @@ TEST_F(ManagerTest, TheAdsClickActionOpensTheTargetThenSendsTheClickTrackersInOr
     EXPECT_EQ(opened, std::vector<std::string>{"http://landing.test/x"});
     ASSERT_TRUE(Pumped([&] { return server.Count("/click2") == 1; }));
     RunUntil([&] { return log.Count("clickTracker Result: ") == 2; });
-    EXPECT_EQ(log.Count(LogLevel::Info, "PyrLog:clickTracker Result: ok/click1    Url:   " + server.Url("/click1")), 1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Info, "PyrLog:clickTracker Result: ok/click1    Url:   " + server.Url("/click1")),
+        1);
     auto paths = server.Paths();
-    EXPECT_LT(std::find(paths.begin(), paths.end(), "/click1"), std::find(paths.begin(), paths.end(), "/click2"));
+    EXPECT_LT(std::find(paths.begin(), paths.end(), "/click1"),
+              std::find(paths.begin(), paths.end(), "/click2"));
 }
 
 TEST_F(ManagerTest, TheLatestAdsImpressionRoutineIsRegisteredAndAHandOverOfTheSameMarkupIsNoticed) {
@@ -267,11 +280,13 @@ TEST_F(ManagerTest, TheLatestAdsImpressionRoutineIsRegisteredAndAHandOverOfTheSa
     EXPECT_EQ(log.Count("Get repetition JsonNode"), 1);
     // First-wins: the second ad's routine was refused, so firing runs the first one's trackers once.
     bool carried = false;
-    SimpleSendBox<MailAction>::Instance().Push(MakeLetter<MailAction>("impTrackers", [&] { carried = true; }));
+    SimpleSendBox<MailAction>::Instance().Push(
+        MakeLetter<MailAction>("impTrackers", [&] { carried = true; }));
     ASSERT_TRUE(Pumped([&] { return carried; }));
     EXPECT_EQ(server.Count("/imp1"), 1);
     EXPECT_EQ(log.Count(LogLevel::Info, "PyrLog: impTracker Url:   " + server.Url("/imp1")), 1);
-    EXPECT_EQ(log.Count(LogLevel::Info, "PyrLog:impTracker result;ok/imp1   Url:  " + server.Url("/imp1")), 1);
+    EXPECT_EQ(log.Count(LogLevel::Info, "PyrLog:impTracker result;ok/imp1   Url:  " + server.Url("/imp1")),
+              1);
 }
 
 TEST_F(ManagerTest, ACustomBannerNeedsTheViewComponent) {
@@ -279,9 +294,11 @@ TEST_F(ManagerTest, ACustomBannerNeedsTheViewComponent) {
     auto* plain = engine::Object::Create("Plain");
     VexaNativeAdsManager::Instance().SetCustomNativeAds(plain);
     EXPECT_EQ(VexaNativeAdsManager::Instance().BannerObject(), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error,
-                        "Set a invalid CustomNativeAds,Please check if this nativeAds have 'VexaNativeAds' component"),
-              1);
+    EXPECT_EQ(
+        log.Count(
+            LogLevel::Error,
+            "Set a invalid CustomNativeAds,Please check if this nativeAds have 'VexaNativeAds' component"),
+        1);
     engine::Object* banner = Banner(true);
     EXPECT_EQ(VexaNativeAdsManager::Instance().BannerObject(), banner);
 }
@@ -308,14 +325,20 @@ TEST_F(ManagerTest, CreatingTheBannerFromItsTemplateHandsTheViewAClickReport) {
 
 TEST_F(ManagerTest, TheCannedReplyLoaderHandsItsAdToTheView) {
     StartExchange();
+    InitManager();  // the relays of the load outcome
     std::string img = server.Url("/img.png");
-    testsupport::WriteFile(TempDir() / "TestJson" / "json.json",
-                           engine::Dump(Json{{"seatbid", Json::array({Json{{"bid", Json::array({Json{
-                                                             {"adm", engine::Dump(Json{{"native",
-                                                                                        {{"asset",
-                                                                                          Json::array({Json{{"required", 1},
-                                                                                                            {"title", {{"text", "Canned"}}},
-                                                                                                            {"img", {{"url", img}}}}})}}}})}}})}}})}}));
+    testsupport::WriteFile(
+        TempDir() / "TestJson" / "json.json",
+        engine::Dump(Json{
+            {"seatbid",
+             Json::array({Json{
+                 {"bid",
+                  Json::array({Json{
+                      {"adm", engine::Dump(Json{
+                                  {"native",
+                                   {{"asset", Json::array({Json{{"required", 1},
+                                                                {"title", {{"text", "Canned"}}},
+                                                                {"img", {{"url", img}}}}})}}}})}}})}}})}}));
     engine::Resources::ClearCache();
     Banner(false);
     LogCapture log;

@@ -11,13 +11,13 @@
 #include "engine/resources/Resources.h"
 #include "support/EngineFixture.h"
 #include "vexaads/Ads/AdsData.h"
+#include "vexaads/Ads/VexaNativeAdsManager.h"
 #include "vexaads/Common/CommonTool.h"
 #include "vexaads/Common/FileTool.h"
 #include "vexaads/Common/HttpHelper.h"
 #include "vexaads/Common/LogManager.h"
 #include "vexaads/Common/MonoSingleton.h"
 #include "vexaads/Common/Singleton.h"
-#include "vexaads/Ads/VexaNativeAdsManager.h"
 #include "vexaads/Core/VexaNativeAdsCore.h"
 #include "vexaads/StaticRecourse/VexaAdsPropertys.h"
 
@@ -77,19 +77,20 @@ TEST(CommonTool, RatiosDivideAsFloatingPointDoes) {
 
 TEST(HttpHelperText, ContentTypesSplitOnBothSemicolonsAndNameTheirEncoding) {
     EXPECT_EQ(HttpHelper::SplitContentType("application/json;charset=utf-8"),
-              HttpHelper::SplitContentType("application/json\xEF\xBC\x9B" "charset=utf-8"));
+              HttpHelper::SplitContentType("application/json\xEF\xBC\x9B"
+                                           "charset=utf-8"));
     EXPECT_EQ(HttpHelper::SplitContentType(";;a;b"), (std::vector<std::string>{"a", "b"}));
 
     struct Case {
         engine::http::Headers headers;
         std::string encoding;
     };
-    for (const Case& c : {Case{{{"Content-Type", "application/json; charset=utf-8"}}, "utf-8"},
-                          Case{{{"Content-Type", "application/json"}}, "ISO-8859-1"},
-                          Case{{}, "ISO-8859-1"},
-                          Case{{{"Content-Type", "text/plain; CHARSET=UTF-16; x=1"}}, "UTF-16"},
-                          Case{{{"Content-Type", "text/plain; charset=utf-8"}, {"Content-Encoding", "gzip"}}, "gzip"},
-                          Case{{{"Content-Type", "text/plain; charset="}}, "UTF-8"}}) {
+    for (const Case& c :
+         {Case{{{"Content-Type", "application/json; charset=utf-8"}}, "utf-8"},
+          Case{{{"Content-Type", "application/json"}}, "ISO-8859-1"}, Case{{}, "ISO-8859-1"},
+          Case{{{"Content-Type", "text/plain; CHARSET=UTF-16; x=1"}}, "UTF-16"},
+          Case{{{"Content-Type", "text/plain; charset=utf-8"}, {"Content-Encoding", "gzip"}}, "gzip"},
+          Case{{{"Content-Type", "text/plain; charset="}}, "UTF-8"}}) {
         engine::http::Response r;
         r.headers = c.headers;
         EXPECT_EQ(HttpHelper::GetResposeEncoding(r), c.encoding);
@@ -198,7 +199,8 @@ TEST_F(VexaMonoSingletonTest, TheFirstStaysADuplicateDestroysItselfAndAfterDestr
 TEST(VexaAssets, TheShippedSettingsTemplateAndCannedReplyRead) {
     engine::Resources::SetRoot(PENROAD_ASSETS_DIR);
     engine::Resources::ClearCache();
-    auto property = engine::Resources::LoadSettings<VexaAds::VexaAdsPropertys>(VexaAds::VexaAdsPropertys::kResourcePath);
+    auto property =
+        engine::Resources::LoadSettings<VexaAds::VexaAdsPropertys>(VexaAds::VexaAdsPropertys::kResourcePath);
     ASSERT_TRUE(property);
     EXPECT_FALSE(property->targetId.empty());
     EXPECT_EQ(property->indiaEndpoint.rfind("http://", 0), 0u);  // the exchange is plain HTTP

@@ -24,7 +24,7 @@ class VexaAdsErrorInfo {
 public:
     VexaAdsErrorInfo() = default;
     VexaAdsErrorInfo(std::string text) : errorInof(std::move(text)) {}  // NOLINT: implicit, as text
-    operator std::string() const { return errorInof; }                   // NOLINT
+    operator std::string() const { return errorInof; }                  // NOLINT
 
     std::string errorInof;
 };

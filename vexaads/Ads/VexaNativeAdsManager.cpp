@@ -51,9 +51,10 @@ void VexaNativeAdsManager::ResetForTests() {
 
 void VexaNativeAdsManager::AddOnNativeAdsLoadFailed(ErrorHandler h) {
     if (h) onNativeAdsLoadFailed.Add(std::move(h));
-    engine::Log::Info(
-        "onNativeAdsLoadFailed Event:" +
-        (onNativeAdsLoadFailed.Empty() ? std::string() : BaseSpace::TypeName<decltype(onNativeAdsLoadFailed)>()));
+    engine::Log::Info("onNativeAdsLoadFailed Event:" +
+                      (onNativeAdsLoadFailed.Empty()
+                           ? std::string()
+                           : BaseSpace::TypeName<decltype(onNativeAdsLoadFailed)>()));
 }
 
 engine::Task<void> VexaNativeAdsManager::Init() {
@@ -61,19 +62,19 @@ engine::Task<void> VexaNativeAdsManager::Init() {
     InfoMail::Instance().Register("OnNativeAdsLoaded", [this](std::string text, VexaAdsInfoPtr info) {
         onNativeAdsLoaded.Invoke(text, std::move(info));
     });
-    ErrorMail::Instance().Register("OnNativeAdsLoadFailed",
-                                   [this](std::string text, VexaAdsErrorInfoPtr error, VexaAdsInfoPtr info) {
-                                       RaiseLoadFailedLater(std::move(text), std::move(error), std::move(info))
-                                           .Forget("OnNativeAdsLoadFailed");
-                                   });
+    ErrorMail::Instance().Register(
+        "OnNativeAdsLoadFailed", [this](std::string text, VexaAdsErrorInfoPtr error, VexaAdsInfoPtr info) {
+            RaiseLoadFailedLater(std::move(text), std::move(error), std::move(info))
+                .Forget("OnNativeAdsLoadFailed");
+        });
     InfoMail::Instance().Register("OnNativeAdsDisplayed", [this](std::string text, VexaAdsInfoPtr info) {
         onNativeAdsDisplayed.Invoke(text, std::move(info));
     });
-    ErrorMail::Instance().Register("OnNativeAdsDisplayFailed",
-                                   [this](std::string text, VexaAdsErrorInfoPtr error, VexaAdsInfoPtr info) {
-                                       RaiseDisplayFailedLater(std::move(text), std::move(error), std::move(info))
-                                           .Forget("OnNativeAdsDisplayFailed");
-                                   });
+    ErrorMail::Instance().Register(
+        "OnNativeAdsDisplayFailed", [this](std::string text, VexaAdsErrorInfoPtr error, VexaAdsInfoPtr info) {
+            RaiseDisplayFailedLater(std::move(text), std::move(error), std::move(info))
+                .Forget("OnNativeAdsDisplayFailed");
+        });
     InfoMail::Instance().Register("OnNativeAdsClicked", [this](std::string text, VexaAdsInfoPtr info) {
         onNativeAdsClicked.Invoke(text, std::move(info));
     });
@@ -97,8 +98,8 @@ void VexaNativeAdsManager::PostLoadOutcome(bool loaded) {
             MakeLetter<std::string, VexaAdsInfoPtr>("OnNativeAdsLoaded", "Ads Loaded", nullptr));
     } else {
         SimpleSendBox<std::string, VexaAdsErrorInfoPtr, VexaAdsInfoPtr>::Instance().Push(
-            MakeLetter<std::string, VexaAdsErrorInfoPtr, VexaAdsInfoPtr>("OnNativeAdsLoadFailed", "Ads Loaded Failed",
-                                                                         nullptr, nullptr));
+            MakeLetter<std::string, VexaAdsErrorInfoPtr, VexaAdsInfoPtr>(
+                "OnNativeAdsLoadFailed", "Ads Loaded Failed", nullptr, nullptr));
     }
 }
 
@@ -111,7 +112,9 @@ engine::Task<bool> VexaNativeAdsManager::LoadNativeAds_() {
     ActionMail::Instance().Remove("impTrackers");
     bool loaded = co_await VexaNativeAdsCore::Instance().LoadNativeAdsData(
         [this](const std::string& title, engine::ui::SpritePtr sprite, const std::string& url,
-               std::shared_ptr<engine::Json> adm) { SendNativeBanner(title, std::move(sprite), url, std::move(adm)); },
+               std::shared_ptr<engine::Json> adm) {
+            SendNativeBanner(title, std::move(sprite), url, std::move(adm));
+        },
         0);
     if (!loaded) co_return false;
     isLoaded = true;
@@ -184,8 +187,9 @@ void VexaNativeAdsManager::SendNativeBanner(const std::string& title, engine::ui
     SimpleSendBox<std::string, engine::ui::SpritePtr, MailAction>::Instance().Push(
         MakeLetter<std::string, engine::ui::SpritePtr, MailAction>("NativeAdsLoad", title, std::move(sprite),
                                                                    std::move(click)));
-    ActionMail::Instance().Register("impTrackers",
-                                    [adm](MailAction then) { RunImpressions(adm, std::move(then)).Forget("impTrackers"); });
+    ActionMail::Instance().Register("impTrackers", [adm](MailAction then) {
+        RunImpressions(adm, std::move(then)).Forget("impTrackers");
+    });
 }
 
 bool VexaNativeAdsManager::BannerUnableShow() const {
@@ -200,7 +204,8 @@ engine::Task<bool> VexaNativeAdsManager::ShowLoaded() {
     if (!nativeAds) {
         PyrLog::LogError("Vexa native ads not generated");
         onNativeAdsDisplayFailed.Invoke("Ads Display Failed",
-                                        std::make_shared<VexaAdsErrorInfo>("Vexa native ads not generated"), nullptr);
+                                        std::make_shared<VexaAdsErrorInfo>("Vexa native ads not generated"),
+                                        nullptr);
         co_return false;
     }
     engine::Log::Info("Show Native Ads1");
@@ -216,7 +221,8 @@ engine::Task<bool> VexaNativeAdsManager::ShowLoaded() {
     if (!nativeAds->activeSelf()) {
         PyrLog::LogError("Vexa native ads is not Loaded");
         onNativeAdsDisplayFailed.Invoke("Ads Display Failed",
-                                        std::make_shared<VexaAdsErrorInfo>("Vexa native ads is not Loaded"), nullptr);
+                                        std::make_shared<VexaAdsErrorInfo>("Vexa native ads is not Loaded"),
+                                        nullptr);
     }
     co_return false;
 }
@@ -239,16 +245,19 @@ engine::Task<engine::Object*> VexaNativeAdsManager::CreatNaticeAds(engine::Trans
     engine::Ref<engine::Transform> parentRef(parent);
     if (nativeAdsTemplet.empty()) nativeAdsTemplet = kBannerTemplate;
     if (!nativeAds) {
-        engine::Object* holder = co_await engine::Resources::InstantiateAsync(nativeAdsTemplet, parentRef.get());
-        engine::Transform* first =
-            holder != nullptr && holder->transform().childCount() > 0 ? holder->transform().GetChild(0) : nullptr;
+        engine::Object* holder =
+            co_await engine::Resources::InstantiateAsync(nativeAdsTemplet, parentRef.get());
+        engine::Transform* first = holder != nullptr && holder->transform().childCount() > 0
+                                       ? holder->transform().GetChild(0)
+                                       : nullptr;
         if (first != nullptr) {
             nativeAds = &first->gameObject();
         } else if (holder != nullptr) {
             engine::Log::Error("Vexa native ads template \"" + nativeAdsTemplet + "\" has no banner child");
         }
     }
-    SimpleSendBox<MailAction>::Instance().Push(MakeLetter<MailAction>("onNativeAdsClicked", ClickReportAction()));
+    SimpleSendBox<MailAction>::Instance().Push(
+        MakeLetter<MailAction>("onNativeAdsClicked", ClickReportAction()));
     co_return nativeAds.get();
 }
 
@@ -276,7 +285,9 @@ engine::Task<bool> VexaNativeAdsManager::TestLoadLoaclData() {
     ActionMail::Instance().Remove("impTrackers");
     bool loaded = co_await VexaNativeAdsCore::Instance().TestVexaResponse(
         text, [this](const std::string& title, engine::ui::SpritePtr sprite, const std::string& url,
-                     std::shared_ptr<engine::Json> adm) { SendNativeBanner(title, std::move(sprite), url, std::move(adm)); });
+                     std::shared_ptr<engine::Json> adm) {
+            SendNativeBanner(title, std::move(sprite), url, std::move(adm));
+        });
     if (!loaded) co_return false;
     isLoaded = true;
     if (nativeAds && nativeAds->activeSelf()) {

@@ -73,7 +73,8 @@ private:
     static engine::Task<void> RunClick(std::string url, std::shared_ptr<engine::Json> adm);
     static engine::Task<void> RunImpressions(std::shared_ptr<engine::Json> adm, MailAction then);
     engine::Task<void> RaiseLoadFailedLater(std::string text, VexaAdsErrorInfoPtr error, VexaAdsInfoPtr info);
-    engine::Task<void> RaiseDisplayFailedLater(std::string text, VexaAdsErrorInfoPtr error, VexaAdsInfoPtr info);
+    engine::Task<void> RaiseDisplayFailedLater(std::string text, VexaAdsErrorInfoPtr error,
+                                               VexaAdsInfoPtr info);
     bool BannerUnableShow() const;
 
     engine::Ref<engine::Object> nativeAds;

@@ -94,7 +94,8 @@ std::vector<std::string> HttpHelper::SplitContentType(const std::string& content
                 bestLen = sep.size();
             }
         }
-        std::string part = contentType.substr(start, best == std::string::npos ? std::string::npos : best - start);
+        std::string part =
+            contentType.substr(start, best == std::string::npos ? std::string::npos : best - start);
         if (!part.empty()) parts.push_back(part);
         if (best == std::string::npos) break;
         start = best + bestLen;
@@ -224,14 +225,14 @@ void HttpHelper::TurnToHttpsProtoal(const std::string& url, engine::http::Reques
 
 std::optional<HttpError> HttpHelper::ErrorOf(const engine::http::Response& response) {
     if (!response.transportOk) {
-        return HttpError{response.error.empty() ? "Unable to connect to the remote server" : response.error, 0,
-                         response.timedOut};
+        return HttpError{response.error.empty() ? "Unable to connect to the remote server" : response.error,
+                         0, response.timedOut};
     }
     if (response.status >= 400) {
         std::string reason = response.reason.empty() ? StatusName(response.status) : response.reason;
-        return HttpError{"The remote server returned an error: (" + std::to_string(response.status) + ") " +
-                             reason + ".",
-                         response.status, false};
+        return HttpError{
+            "The remote server returned an error: (" + std::to_string(response.status) + ") " + reason + ".",
+            response.status, false};
     }
     return std::nullopt;
 }
@@ -243,7 +244,8 @@ engine::http::Request HttpHelper::GenerateRequest(const std::string& url, std::s
     TurnToHttpsProtoal(url, request);
     request.method = "POST";
     request.timeoutSeconds = static_cast<float>(std::max(timeout, 1)) / 1000.0f;
-    request.connectTimeoutSeconds = static_cast<float>(std::clamp(readWriteTimeOut, 1, std::max(timeout, 1))) / 1000.0f;
+    request.connectTimeoutSeconds =
+        static_cast<float>(std::clamp(readWriteTimeOut, 1, std::max(timeout, 1))) / 1000.0f;
     request.SetHeader("Content-Type", ContentType::Application_Json);
     request.body = std::move(jsonData);  // Content-Length is the body's own size
     return request;
@@ -263,7 +265,8 @@ engine::Task<std::optional<engine::http::Response>> HttpHelper::GetResponse(engi
 
 engine::Task<std::optional<std::string>> HttpHelper::PostAsync(engine::http::Request request,
                                                                ErrorCallBack errorCallBack) {
-    std::optional<engine::http::Response> response = co_await GetResponse(std::move(request), std::move(errorCallBack));
+    std::optional<engine::http::Response> response =
+        co_await GetResponse(std::move(request), std::move(errorCallBack));
     if (!response) co_return std::string();
     std::string text;
     std::string error;
@@ -343,11 +346,12 @@ engine::Task<engine::ui::SpritePtr> HttpHelper::LoadImage(std::string url, std::
     if (bytes->empty()) co_return nullptr;
     engine::TexturePtr texture = engine::Texture::Decode(std::string_view(*bytes), "ad image");
     if (!texture) co_return nullptr;  // Decode wrote the reason
-    engine::Log::Info("width:" + std::to_string(texture->Width()) + "   height:" + std::to_string(texture->Height()));
-    co_return engine::ui::Sprite::Create(texture,
-                                         engine::Rect{0, 0, static_cast<float>(texture->Width()),
-                                                      static_cast<float>(texture->Height())},
-                                         engine::Vec2{0, 0});
+    engine::Log::Info("width:" + std::to_string(texture->Width()) +
+                      "   height:" + std::to_string(texture->Height()));
+    co_return engine::ui::Sprite::Create(
+        texture,
+        engine::Rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+        engine::Vec2{0, 0});
 }
 
 engine::Task<bool> HttpHelper::CheckFile(std::string hash, std::string localPath) {

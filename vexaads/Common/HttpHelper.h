@@ -54,7 +54,8 @@ public:
     // nullopt when no reply could be had (errorCallBack first, then the error line).
     engine::Task<std::optional<engine::http::Response>> GetResponse(engine::http::Request request,
                                                                     ErrorCallBack errorCallBack);
-    engine::Task<std::optional<std::string>> PostAsync(engine::http::Request request, ErrorCallBack errorCallBack);
+    engine::Task<std::optional<std::string>> PostAsync(engine::http::Request request,
+                                                       ErrorCallBack errorCallBack);
     // GETs `url` into `ms` (replacing what it held). False on failure (the error goes to httpLogError).
     engine::Task<bool> ResumeDownload(std::string url, std::shared_ptr<std::string> ms,
                                       std::function<void()> callback);

@@ -237,8 +237,8 @@ engine::Task<std::optional<VexaNativeAdsCore::ReadAd>> VexaNativeAdsCore::ReadRe
     if (!root) Reject("the reply is not JSON (" + parseError + ")");
     if (Present(*root, "ext") != nullptr) {
         if (mode == ReadMode::Load)
-            GameAnalytics::NewAdEvent(GAAdAction::FailedShow, GAAdType::OfferWall, VexaAdsName, kIconPlacement,
-                                      GAAdError::InternalError);
+            GameAnalytics::NewAdEvent(GAAdAction::FailedShow, GAAdType::OfferWall, VexaAdsName,
+                                      kIconPlacement, GAAdError::InternalError);
         co_return std::nullopt;
     }
     if (!test) engine::Log::Info("adm:not  Null");
@@ -252,7 +252,8 @@ engine::Task<std::optional<VexaNativeAdsCore::ReadAd>> VexaNativeAdsCore::ReadRe
 
     const engine::Json* admText = Present(bid, "adm");
     if (admText == nullptr || !admText->is_string()) Reject("the chosen bid has no adm text");
-    std::optional<engine::Json> markupTree = engine::ParseJson(admText->get_ref<const std::string&>(), &parseError);
+    std::optional<engine::Json> markupTree =
+        engine::ParseJson(admText->get_ref<const std::string&>(), &parseError);
     if (!markupTree) Reject("the bid's adm is not JSON (" + parseError + ")");
     auto markup = std::make_shared<engine::Json>(std::move(*markupTree));
 
@@ -339,8 +340,8 @@ engine::Task<bool> VexaNativeAdsCore::ProLoadNativeAdsData(std::shared_ptr<AdsDa
     if (!act) throw VexaAdsError("no record to fill");
     std::string endpoint = Endpoint();
     std::string body = co_await GenerateJson(0);
-    std::optional<std::string> reply = co_await HttpHelper::Instance().PostJsonAsync(endpoint, std::move(body),
-                                                                                     100000, nullptr);
+    std::optional<std::string> reply =
+        co_await HttpHelper::Instance().PostJsonAsync(endpoint, std::move(body), 100000, nullptr);
     engine::Log::Info("Response   " + reply.value_or(""));
     if (!reply || reply->empty()) co_return false;
     std::optional<ReadAd> ad = co_await ReadReply(std::move(*reply), ReadMode::Prefetch);

@@ -112,8 +112,8 @@ struct RequestJson {
         OptText dpidmd5;
         std::optional<Ext> ext;
         ENGINE_JSON_RECORD(Device, ifa, geo, make, ip, model, ua, ipv6, h, w, os, osv, devicetype, language,
-                           connectiontype, lmt, dnt, hwv, ppi, pxratio, ppa, js, geofetch, carrier, didmd5, dpidmd5,
-                           ext)
+                           connectiontype, lmt, dnt, hwv, ppi, pxratio, ppa, js, geofetch, carrier, didmd5,
+                           dpidmd5, ext)
     };
     struct App {
         OptText id;
@@ -126,7 +126,8 @@ struct RequestJson {
         int paid = 0;
         int privacypolicy = 0;
         OptText keyWords;
-        ENGINE_JSON_RECORD(App, id, bundle, ver, versionCode, name, storeurl, cat, paid, privacypolicy, keyWords)
+        ENGINE_JSON_RECORD(App, id, bundle, ver, versionCode, name, storeurl, cat, paid, privacypolicy,
+                           keyWords)
     };
     struct User {
         struct Data {

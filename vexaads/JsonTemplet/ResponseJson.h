@@ -67,7 +67,8 @@ struct ResponseJson {
         std::optional<std::string> dealid;
         int exp = 0;
         std::optional<std::string> language;
-        ENGINE_JSON_RECORD(Bid, id, impid, price, adid, adm, bundle, cat, adomain, crid, h, w, dealid, exp, language)
+        ENGINE_JSON_RECORD(Bid, id, impid, price, adid, adm, bundle, cat, adomain, crid, h, w, dealid, exp,
+                           language)
     };
     struct SeatBid {
         std::optional<std::vector<Bid>> bid;
