@@ -5,9 +5,21 @@
 
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
+#include "engine/app/Frontend.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/serialize/Registry.h"
+#include "engine/ui/Draw.h"
+#include "engine/ui/Ui.h"
+#include "game/GameComponents.h"
 #include "platform/PlatformSystem.h"
+#include "sdk/SdkComponents.h"
 
 namespace {
 
@@ -16,6 +28,19 @@ struct Options {
     double seconds = -1;
     std::string dataDir, logFile, inputFile, screenshotFile, platformFile, platformTrace;
     int screenW = 0, screenH = 0;
+};
+
+// Window pointer events from the front end into the input queue (ahead of the input system in the frame).
+class PointerBridge final : public engine::System {
+public:
+    void OnInput() override {
+        for (auto& e : engine::Frontend::LastEvents().pointer) {
+            auto type = e.kind == engine::PointerEvent::Kind::Down ? engine::PointerEventType::Down
+                        : e.kind == engine::PointerEvent::Kind::Up ? engine::PointerEventType::Up
+                                                                   : engine::PointerEventType::Move;
+            engine::Input::InjectPointer(type, e.positionPx.x, e.positionPx.y);
+        }
+    }
 };
 
 void Usage() {
@@ -80,12 +105,42 @@ int main(int argc, char** argv) {
     engine::EngineConfig config;
     config.headless = options.headless;
     engine::Engine::Init(config);
+    // First of all systems: the frame's event pump runs before anything that reads input.
+    engine::FrontendOptions frontend;
+    frontend.headless = options.headless;
+    frontend.screenshotFile = options.screenshotFile;
+    if (!engine::StartFrontend(frontend)) {
+        engine::Engine::Shutdown();
+        return 1;
+    }
+    // Whichever pumps the window first, the front end's pointer events reach the input system through the
+    // same queue as a replay's.
+    engine::Input::SetSdlPumping(false);
+    static PointerBridge bridge;
+    engine::Engine::AddSystem(&bridge);
+    engine::Input::Install();
+    engine::Physics2D::Install();
+    engine::Input::SetScreenSize(engine::Application::screenWidth(), engine::Application::screenHeight());
+    if (!options.inputFile.empty() && !engine::Input::LoadReplay(options.inputFile)) {
+        engine::Log::Error("cannot replay input from " + options.inputFile);
+    }
+    engine::RenderSystem::AddOverlay(100, [] { engine::ui::DrawCanvases(); });
+
+    auto& registry = engine::Registry::Get();
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterRenderComponents(registry);
+    engine::RegisterUiComponents(registry);
     platform::PlatformSystem::Install(options.platformFile, options.platformTrace, options.headless);
+    SDPackage::RegisterComponents(engine::Registry::Get());
+    RegisterGameComponents(registry);
+    engine::SceneManager::SetBuildList({"scenes/Loading", "scenes/GameScene"});
+    engine::SceneManager::LoadScene(0);
     engine::Log::Info("Pen Road starting");
     // Without a window there is no one to close the game: a headless run needs its length.
     double seconds = options.seconds;
     if (options.headless && seconds < 0) seconds = 10;
     engine::Engine::Run(seconds);
+    engine::StopFrontend();
     engine::Engine::Shutdown();
     return 0;
 }

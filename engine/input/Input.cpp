@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/app/Frontend.h"
+
 #include <SDL.h>
 
 #include <cmath>
@@ -147,8 +149,9 @@ void InputSystem::OnInput() {
         }
     }
     if (mode == RenderMode::Window) {
-        // The render device owns the window's event queue; its pointer events come in drawable pixels.
-        WindowEvents events = RenderDevice::PumpEvents();
+        // The front end pumps the window's queue once at the start of the frame; without it, we pump.
+        // Pointer events come in drawable pixels.
+        WindowEvents events = Frontend::running() ? Frontend::LastEvents() : RenderDevice::PumpEvents();
         if (events.quitRequested) Engine::Quit();
         for (const PointerEvent& p : events.pointer) {
             PointerEventType type = p.kind == PointerEvent::Kind::Down ? PointerEventType::Down

@@ -436,32 +436,50 @@ void RenderDevice::DrawTextureFilled(const Texture& texture, const std::optional
 
 void RenderDevice::DrawPolyline(const std::vector<Vec2>& points, float widthPx, Color color, bool roundCaps) {
     auto& s = State();
+    if (!s.renderer || !std::isfinite(widthPx) || !(widthPx > 0)) {
+        ++s.drawCalls;
+        return;
+    }
+    DrawPolyline(points, std::vector<float>(points.size(), widthPx), color, roundCaps);
+}
+
+void RenderDevice::DrawPolyline(const std::vector<Vec2>& points, const std::vector<float>& widthsPx,
+                                Color color, bool roundCaps) {
+    auto& s = State();
     ++s.drawCalls;
-    if (!s.renderer || !std::isfinite(widthPx) || !(widthPx > 0)) return;
+    if (!s.renderer) return;
     std::vector<Vec2> pts;
+    std::vector<float> radii;
     pts.reserve(points.size());
-    for (Vec2 p : points) {
+    radii.reserve(points.size());
+    float lastGood = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        float w = i < widthsPx.size() ? widthsPx[i] : lastGood;
+        if (std::isfinite(w) && w >= 0) lastGood = w;
+        Vec2 p = points[i];
         if (!Finite(p)) continue;
         if (!pts.empty() && (p - pts.back()).SqrLength() < 1e-8f) continue;
         pts.push_back(p);
+        radii.push_back(lastGood / 2);
     }
     if (pts.empty()) return;
     SDL_Color c = ToSdl(color);
-    float r = widthPx / 2;
     s.vertices.clear();
     s.indices.clear();
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
         Vec2 a = pts[i], b = pts[i + 1];
+        float ra = radii[i], rb = radii[i + 1];
+        if (!(ra > 0) && !(rb > 0)) continue;
         Vec2 d = (b - a).Normalized();
-        Vec2 n{-d.y * r, d.x * r};
+        Vec2 n{-d.y, d.x};
         int base = static_cast<int>(s.vertices.size());
-        for (Vec2 q : {a + n, b + n, b - n, a - n})
+        for (Vec2 q : {a + n * ra, b + n * rb, b - n * rb, a - n * ra})
             s.vertices.push_back({{q.x, q.y}, c, {0, 0}});
         s.indices.insert(s.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     for (size_t i = 0; i < pts.size(); ++i) {
         bool end = i == 0 || i + 1 == pts.size();
-        if (!end || roundCaps) AppendDisc(s, pts[i], r, c);
+        if ((!end || roundCaps) && radii[i] > 0) AppendDisc(s, pts[i], radii[i], c);
     }
     SubmitGeometry(s, nullptr);
 }

@@ -82,6 +82,10 @@ public:
     // A thick line through the points with round joins (and round ends when `roundCaps`).
     static void DrawPolyline(const std::vector<Vec2>& points, float widthPx, Color color,
                              bool roundCaps = true);
+    // As above with a width per point (a line that tapers, to a point at width 0); a width that is missing,
+    // negative or not a number is the one before it (0 for the first).
+    static void DrawPolyline(const std::vector<Vec2>& points, const std::vector<float>& widthsPx, Color color,
+                             bool roundCaps = true);
     static void FillRect(const Rect& rect, Color color);
     static void DrawFilledCircle(Vec2 center, float radiusPx, Color color);
     static void DrawText(const TextLayout& layout, Vec2 topLeft, Color color);

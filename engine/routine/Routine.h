@@ -75,52 +75,52 @@ private:
 
 // ---- Waits, usable in routines and tasks ----
 
-// Resume in the next frame's routine phase.
-struct NextFrame {
+namespace detail {
+double ScaledNow();
+double RealNow();
+
+// A wait for the coroutine `h`; the caller fills in what it waits for.
+template <class P>
+Waiter WaiterFor(std::coroutine_handle<P> h, WaitKind kind, double at = 0) {
+    Waiter w;
+    w.handle = h;
+    w.life = h.promise().life;
+    w.kind = kind;
+    w.at = at;
+    return w;
+}
+
+// Base of the simple waits: suspends with a waiter of `Kind`, woken at `At()`.
+template <class Self, WaitKind Kind>
+struct SimpleWait {
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
-        detail::Waiter w;
-        w.handle = h;
-        w.life = h.promise().life;
-        w.kind = detail::WaitKind::NextFrame;
-        Scheduler::Add(std::move(w));
+        Scheduler::Add(WaiterFor(h, Kind, static_cast<const Self*>(this)->At()));
     }
     void await_resume() const noexcept {}
+    double At() const { return 0; }
 };
+}  // namespace detail
+
+// Resume in the next frame's routine phase.
+struct NextFrame : detail::SimpleWait<NextFrame, detail::WaitKind::NextFrame> {};
+
+// After the frame has been rendered.
+struct WaitEndOfFrame : detail::SimpleWait<WaitEndOfFrame, detail::WaitKind::EndOfFrame> {};
 
 // Scaled seconds: held while the time scale is 0.
-struct WaitSeconds {
+struct WaitSeconds : detail::SimpleWait<WaitSeconds, detail::WaitKind::ScaledTime> {
     explicit WaitSeconds(float s) : seconds(s) {}
     float seconds;
-    bool await_ready() const noexcept { return false; }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h);
-    void await_resume() const noexcept {}
+    double At() const { return detail::ScaledNow() + seconds; }
 };
 
 // Unscaled seconds.
-struct WaitRealSeconds {
+struct WaitRealSeconds : detail::SimpleWait<WaitRealSeconds, detail::WaitKind::RealTime> {
     explicit WaitRealSeconds(float s) : seconds(s) {}
     float seconds;
-    bool await_ready() const noexcept { return false; }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h);
-    void await_resume() const noexcept {}
-};
-
-// After the frame has been rendered.
-struct WaitEndOfFrame {
-    bool await_ready() const noexcept { return false; }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
-        detail::Waiter w;
-        w.handle = h;
-        w.life = h.promise().life;
-        w.kind = detail::WaitKind::EndOfFrame;
-        Scheduler::Add(std::move(w));
-    }
-    void await_resume() const noexcept {}
+    double At() const { return detail::RealNow() + seconds; }
 };
 
 // Checked once per frame in the routine phase (not at once).
@@ -130,39 +130,11 @@ struct WaitUntil {
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
-        detail::Waiter w;
-        w.handle = h;
-        w.life = h.promise().life;
-        w.kind = detail::WaitKind::Predicate;
+        detail::Waiter w = detail::WaiterFor(h, detail::WaitKind::Predicate);
         w.predicate = std::move(predicate);
         Scheduler::Add(std::move(w));
     }
     void await_resume() const noexcept {}
 };
-
-namespace detail {
-double ScaledNow();
-double RealNow();
-}  // namespace detail
-
-template <class P>
-void WaitSeconds::await_suspend(std::coroutine_handle<P> h) {
-    detail::Waiter w;
-    w.handle = h;
-    w.life = h.promise().life;
-    w.kind = detail::WaitKind::ScaledTime;
-    w.at = detail::ScaledNow() + seconds;
-    Scheduler::Add(std::move(w));
-}
-
-template <class P>
-void WaitRealSeconds::await_suspend(std::coroutine_handle<P> h) {
-    detail::Waiter w;
-    w.handle = h;
-    w.life = h.promise().life;
-    w.kind = detail::WaitKind::RealTime;
-    w.at = detail::RealNow() + seconds;
-    Scheduler::Add(std::move(w));
-}
 
 }  // namespace engine

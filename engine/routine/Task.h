@@ -111,8 +111,42 @@ struct TaskPromiseBase : PromiseBase {
 
 }  // namespace detail
 
+namespace detail {
+// What every task handle has, whatever its result type.
+template <class T>
+class TaskBase {
+public:
+    bool IsDone() const { return state_ && state_->done; }
+    bool IsFaulted() const { return state_ && state_->done && state_->error; }
+    // Fire and forget: a failure is logged when it happens (or now, if it already did); cancellation is
+    // quiet.
+    void Forget(std::string name = "") {
+        if (state_) state_->name = std::move(name);
+        state_.reset();
+    }
+    bool await_ready() const noexcept { return !state_ || state_->done; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        state_->continuation = {h, h.promise().life};
+    }
+
+protected:
+    TaskBase() = default;
+    explicit TaskBase(std::shared_ptr<TaskState<T>> s) : state_(std::move(s)) {}
+    // The finished task's state, its failure rethrown.
+    TaskState<T>& Observe(bool mustBeDone) {
+        if (!state_) throw std::logic_error("awaiting an empty task");
+        if (mustBeDone && !state_->done) throw std::logic_error("task not finished");
+        state_->observed = true;
+        if (state_->error) std::rethrow_exception(state_->error);
+        return *state_;
+    }
+    std::shared_ptr<TaskState<T>> state_;
+};
+}  // namespace detail
+
 template <class T = void>
-class Task {
+class Task : public detail::TaskBase<T> {
 public:
     struct promise_type : detail::TaskPromiseBase<T> {
         Task get_return_object() {
@@ -127,41 +161,16 @@ public:
     };
 
     Task() = default;
-    bool IsDone() const { return state_ && state_->done; }
-    bool IsFaulted() const { return state_ && state_->done && state_->error; }
-    // Fire and forget: a failure is logged when it happens (or now, if it already did); cancellation is
-    // quiet.
-    void Forget(std::string name = "") {
-        if (state_) state_->name = std::move(name);
-        state_.reset();
-    }
     // Result of a finished task (rethrows its failure).
-    T Result() {
-        if (!IsDone()) throw std::logic_error("task not finished");
-        state_->observed = true;
-        if (state_->error) std::rethrow_exception(state_->error);
-        return std::move(*state_->value);
-    }
-
-    bool await_ready() const noexcept { return !state_ || state_->done; }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
-        state_->continuation = {h, h.promise().life};
-    }
-    T await_resume() {
-        if (!state_) throw std::logic_error("awaiting an empty task");
-        state_->observed = true;
-        if (state_->error) std::rethrow_exception(state_->error);
-        return std::move(*state_->value);
-    }
+    T Result() { return std::move(*this->Observe(true).value); }
+    T await_resume() { return std::move(*this->Observe(false).value); }
 
 private:
-    explicit Task(std::shared_ptr<detail::TaskState<T>> s) : state_(std::move(s)) {}
-    std::shared_ptr<detail::TaskState<T>> state_;
+    explicit Task(std::shared_ptr<detail::TaskState<T>> s) : detail::TaskBase<T>(std::move(s)) {}
 };
 
 template <>
-class Task<void> {
+class Task<void> : public detail::TaskBase<void> {
 public:
     struct promise_type : detail::TaskPromiseBase<void> {
         Task get_return_object() {
@@ -173,31 +182,11 @@ public:
     };
 
     Task() = default;
-    bool IsDone() const { return state_ && state_->done; }
-    bool IsFaulted() const { return state_ && state_->done && state_->error; }
-    void Forget(std::string name = "") {
-        if (state_) state_->name = std::move(name);
-        state_.reset();
-    }
-    void Result() {
-        if (!IsDone()) throw std::logic_error("task not finished");
-        state_->observed = true;
-        if (state_->error) std::rethrow_exception(state_->error);
-    }
-    bool await_ready() const noexcept { return !state_ || state_->done; }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
-        state_->continuation = {h, h.promise().life};
-    }
-    void await_resume() {
-        if (!state_) throw std::logic_error("awaiting an empty task");
-        state_->observed = true;
-        if (state_->error) std::rethrow_exception(state_->error);
-    }
+    void Result() { Observe(true); }
+    void await_resume() { Observe(false); }
 
 private:
-    explicit Task(std::shared_ptr<detail::TaskState<void>> s) : state_(std::move(s)) {}
-    std::shared_ptr<detail::TaskState<void>> state_;
+    explicit Task(std::shared_ptr<detail::TaskState<void>> s) : detail::TaskBase<void>(std::move(s)) {}
 };
 
 // Waits `seconds` of scaled time. A cancelled token ends the wait with OperationCanceled (also one already
@@ -216,11 +205,7 @@ struct Delay {
     }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
-        detail::Waiter w;
-        w.handle = h;
-        w.life = h.promise().life;
-        w.kind = detail::WaitKind::ScaledTime;
-        w.at = detail::ScaledNow() + seconds;
+        detail::Waiter w = detail::WaiterFor(h, detail::WaitKind::ScaledTime, detail::ScaledNow() + seconds);
         w.cancel = token.state();
         w.cancelledOut = &cancelled;
         Scheduler::Add(std::move(w));

@@ -1,0 +1,57 @@
+#include "game/GameComponents.h"
+
+#include "engine/core/Layers.h"
+#include "engine/physics/Physics2D.h"
+#include "game/Game/CameraController.h"
+#include "game/Game/CarController.h"
+#include "game/Game/FollowCircle.h"
+#include "game/Game/GameManager.h"
+#include "game/Game/LevelInfo.h"
+#include "game/Game/Line.h"
+#include "game/Game/LineTip.h"
+#include "game/Game/LoadingSwitch.h"
+#include "game/Game/Props.h"
+#include "game/Panel/EndPanel.h"
+#include "game/Panel/FailPanel.h"
+#include "game/Panel/GamePanel.h"
+#include "game/Panel/SettingPanel.h"
+#include "game/ProjectBase/Mono/MonoMgr.h"
+#include "game/ProjectBase/Music/MusicMgr.h"
+
+void RegisterGameComponents(engine::Registry& r) {
+    r.Register<GameManager>("GameManager")
+        .Register<LevelInfo>("LevelInfo")
+        .Register<CameraController>("CameraController")
+        .Register<Line>("Line")
+        .Register<FollowCircle>("FollowCircle")
+        .Register<LineTip>("LineTip")
+        .Register<BlockDraw>("BlockDraw")
+        .Register<CarController>("CarController")
+        .Register<DeatZone>("DeatZone")
+        .Register<Saw>("Saw")
+        .Register<Cannon>("Cannon")
+        .Register<ConnonBall>("ConnonBall")
+        .Register<Person>("Person")
+        .Register<Flag>("Flag")
+        .Register<Coin>("Coin")
+        .Register<Trigger>("Trigger")
+        .Register<Elevator>("Elevator")
+        .Register<Elevator2Way>("Elevator2Way")
+        .Register<MusicMgr>("MusicMgr")
+        .Register<SettingPanel>("SettingPanel")
+        .Register<GamePanel>("GamePanel")
+        .Register<EndPanel>("EndPanel")
+        .Register<FailPanel>("FailPanel")
+        .Register<MonoController>("MonoController")
+        .Register<LoadingSwitch>("LoadingSwitch");
+    SetupGameLayers();
+}
+
+void SetupGameLayers() {
+    engine::Layers::Define("Car");
+    engine::Layers::Define("Element");
+    int circle = engine::Layers::Define("Circle");
+    if (circle < 0) return;
+    for (int layer = 0; layer < engine::Layers::kCount; ++layer)
+        engine::Physics2D::IgnoreLayerCollision(circle, layer, true);
+}

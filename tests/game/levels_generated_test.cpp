@@ -1,0 +1,44 @@
+// The committed scenes and level templates are exactly what their generator writes.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Files.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+TEST(LevelsGeneratedTest, CommittedTemplatesMatchTheGenerator) {
+    testing_support::TempDir dir;
+    std::string script = std::string(PENROAD_SOURCE_DIR) + "/tools/make_levels.py";
+    std::string out = dir.path();
+    std::vector<std::string> args{"python3", script, "--out", out};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    int files = 0;
+    for (auto& e : std::filesystem::recursive_directory_iterator(out)) {
+        if (!e.is_regular_file()) continue;
+        ++files;
+        auto rel = std::filesystem::relative(e.path(), out);
+        auto committed = engine::ReadFile(std::string(PENROAD_SOURCE_DIR) + "/assets/" + rel.string());
+        auto fresh = engine::ReadFile(e.path().string());
+        ASSERT_TRUE(committed) << rel << " is not committed";
+        EXPECT_EQ(*committed, *fresh) << rel << " differs from tools/make_levels.py's output";
+    }
+    EXPECT_GE(files, 5 + 2);  // five maps and two scenes at least
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// The real game scene in a fresh headless engine, with input replayed from JSON Lines files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+#include "support/EngineFixture.h"
+
+class GameManager;
+class Line;
+class CarController;
+
+namespace gametest {
+
+class GameSceneTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Saves a record at `level` (map level - 1) in the data folder.
+    void SaveLevel(int level);
+    // Loads the game scene (build index 1) and runs the frame that builds it.
+    void LoadGameScene();
+    // Replays a committed fixture from tests/fixtures/.
+    void Replay(const std::string& fixture);
+    // Writes and replays a stroke through world points: press at `t0`, `moves` moves over `seconds`, then a
+    // release `hold` seconds later.
+    void ReplayStroke(const std::vector<engine::Vec2>& world, double t0, double seconds = 1.0, int moves = 40,
+                      double hold = 0.3);
+    // Runs frames until `pred` holds or `seconds` pass; true when it held.
+    template <class P>
+    bool RunUntil(P pred, double seconds) {
+        double end = engine::Time::unscaledTime() + seconds;
+        while (engine::Time::unscaledTime() < end) {
+            if (pred()) return true;
+            RunFrames(1);
+        }
+        return pred();
+    }
+
+    static engine::Vec2 WorldToScreen(engine::Vec2 world);
+    std::filesystem::path RecordFile() const;
+    int PlayCount(const std::string& clip) const;
+
+    GameManager& gm();
+    Line& line();
+    CarController& car();
+    int endShows() const;
+    int failShows() const;
+
+    std::filesystem::path data_;
+    int replays_ = 0;
+};
+
+}  // namespace gametest
