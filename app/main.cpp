@@ -20,6 +20,7 @@
 #include "game/GameComponents.h"
 #include "platform/PlatformSystem.h"
 #include "sdk/SdkComponents.h"
+#include "vexaads/VexaAdsComponents.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     platform::PlatformSystem::Install(options.platformFile, options.platformTrace, options.headless);
     SDPackage::RegisterComponents(engine::Registry::Get());
     RegisterGameComponents(registry);
+    VexaAds::RegisterComponents(registry);
     engine::SceneManager::SetBuildList({"scenes/Loading", "scenes/GameScene"});
     engine::SceneManager::LoadScene(0);
     engine::Log::Info("Pen Road starting");

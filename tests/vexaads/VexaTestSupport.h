@@ -22,12 +22,15 @@
 #include "engine/net/HttpClient.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
+#include "engine/serialize/Registry.h"
+#include "engine/ui/Ui.h"
 #include "platform/Platform.h"
 #include "support/EngineFixture.h"
 #include "vexaads/Ads/VexaNativeAdsManager.h"
 #include "vexaads/Common/HttpHelper.h"
 #include "vexaads/Common/NetWorkTool.h"
 #include "vexaads/Core/VexaNativeAdsCore.h"
+#include "vexaads/VexaAdsComponents.h"
 
 namespace vexatest {
 
@@ -133,6 +136,12 @@ class VexaTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         testsupport::EngineTest::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            engine::RegisterUiComponents(engine::Registry::Get());
+            VexaAds::RegisterComponents(engine::Registry::Get());
+            registered = true;
+        }
         platform::Platform::ResetForTests();
         VexaAds::VexaNativeAdsCore::Instance().ResetForTests();
         VexaAds::VexaNativeAdsManager::Instance().ResetForTests();

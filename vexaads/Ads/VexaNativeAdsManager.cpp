@@ -3,12 +3,12 @@
 #include "basespace/PyrLog.h"
 #include "basespace/SimpleMail.h"
 #include "basespace/TypeName.h"
-#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/object/Transform.h"
 #include "engine/resources/Resources.h"
 #include "platform/GameAnalytics.h"
 #include "vexaads/Common/HttpHelper.h"
+#include "vexaads/Common/TargetOpener.h"
 #include "vexaads/Core/VexaNativeAdsCore.h"
 
 namespace VexaAds {
@@ -160,7 +160,7 @@ MailAction VexaNativeAdsManager::ClickReportAction() {
 }
 
 engine::Task<void> VexaNativeAdsManager::RunClick(std::string url, std::shared_ptr<engine::Json> adm) {
-    engine::Application::OpenURL(url);
+    TargetOpener::Open(url);
     const engine::Json* native = adm ? Member(adm.get(), "native") : nullptr;
     for (const auto& tracker : UrlList(Member(Member(native, "link"), "clicktrackers"))) {
         std::optional<std::string> answer = co_await HttpHelper::Instance().GetString(tracker);
