@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -130,6 +131,34 @@ inline std::string Png(int w, int h, const std::filesystem::path& dir) {
     EXPECT_TRUE(t->SavePng(path));
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The game's resource store with the client's settings asset replaced: every other entry of assets/ is linked
+// into `dir`, which becomes the new root.
+inline void UseGameAssetsWithProperties(const std::filesystem::path& dir, const std::string& india,
+                                        const std::string& other, const std::string& echo) {
+    namespace fs = std::filesystem;
+    const std::string properties = "Vexa Ads Propertys.json";
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(PENROAD_ASSETS_DIR)) {
+        if (entry.path().filename() == properties) continue;
+        fs::create_symlink(entry.path(), dir / entry.path().filename());
+    }
+    testsupport::WriteFile(dir / properties,
+                           "{\"targetId\": [\"slot-1\"], \"appId\": \"app-7\", \"appName\": \"Pen Road\", "
+                           "\"bundle\": \"com.penroad.game\", \"indiaEndpoint\": \"" +
+                               india + "\", \"singaporeEndpoint\": \"" + other + "\", \"ipEchoUrl\": \"" +
+                               echo + "\"}");
+    engine::Resources::SetRoot(dir.string());
+    engine::Resources::ClearCache();
+}
+
+// Between frames: lets every transfer in flight finish (up to `realSeconds`), so the game's clock does not
+// race ahead of the loopback network.
+inline void SettleNetwork(double realSeconds = 5) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (engine::http::HttpClient::InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 class VexaTest : public testsupport::EngineTest {
