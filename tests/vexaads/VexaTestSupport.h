@@ -20,6 +20,7 @@
 #include "basespace/PyrLog.h"
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
+#include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
@@ -159,6 +160,15 @@ inline void SettleNetwork(double realSeconds = 5) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
     while (engine::http::HttpClient::InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+// A quick finger tap on the middle of a UI element, then the two frames that press and release it.
+inline void TapUi(engine::Component& c) {
+    engine::Rect r = c.GetComponent<engine::ui::RectTransform>()->screenRect();
+    engine::Input::InjectPointer(engine::PointerEventType::Down, r.x + r.width / 2, r.y + r.height / 2);
+    engine::Input::InjectPointer(engine::PointerEventType::Up, r.x + r.width / 2, r.y + r.height / 2);
+    engine::Engine::Frame(1.0f / 90.0f);
+    engine::Engine::Frame(1.0f / 90.0f);
 }
 
 class VexaTest : public testsupport::EngineTest {

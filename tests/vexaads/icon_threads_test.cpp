@@ -128,13 +128,7 @@ protected:
         Until([] { return false; }, seconds);
     }
 
-    // A finger tap on the middle of a UI element.
-    void Tap(engine::Component& c) {
-        engine::Rect r = c.GetComponent<engine::ui::RectTransform>()->screenRect();
-        engine::Input::InjectPointer(engine::PointerEventType::Down, r.x + r.width / 2, r.y + r.height / 2);
-        engine::Input::InjectPointer(engine::PointerEventType::Up, r.x + r.width / 2, r.y + r.height / 2);
-        RunFrames(2);
-    }
+    void Tap(engine::Component& c) { vexatest::TapUi(c); }
 
     IconAds& ads() {
         auto* a = engine::FindObjectOfType<IconAds>();
