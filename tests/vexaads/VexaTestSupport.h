@@ -50,7 +50,10 @@ struct Seen {
 class LoopbackServer {
 public:
     LoopbackServer() { server_.set_keep_alive_max_count(1); }
-    ~LoopbackServer() {
+    ~LoopbackServer() { Stop(); }
+    // Stops serving and joins the server's thread. A fixture whose handlers reach its other members calls it
+    // in its tear-down, before those members go.
+    void Stop() {
         if (thread_.joinable()) {
             server_.stop();
             thread_.join();

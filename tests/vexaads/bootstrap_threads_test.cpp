@@ -265,10 +265,10 @@ TEST_F(BootstrapTest, AStartedClientRunsThePageRoutinesAndAnswersItsTwoLetters) 
 }
 
 TEST_F(BootstrapTest, TestPingsGoOneAfterTheOtherAndTheSinglePingConnectsTheLogging) {
-    vexatest::LoopbackServer server;
     std::atomic<int> inFlight{0}, most{0}, pings{0};
     std::string lastPage;
     std::mutex pageMutex;
+    vexatest::LoopbackServer server;  // after what its handler uses: it stops first
     server.server().Get("/cpd/track/click/", [&](const httplib::Request& req, httplib::Response& res) {
         int now = ++inFlight;
         most = std::max(most.load(), now);

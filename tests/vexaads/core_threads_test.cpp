@@ -71,6 +71,10 @@ std::vector<Json> AdEvents(const platform::TraceCapture& trace) {
 
 class CoreTest : public vexatest::VexaTest {
 protected:
+    void TearDown() override {
+        server.Stop();  // its handlers read the reply below
+        vexatest::VexaTest::TearDown();
+    }
     // An exchange on both regional paths answering the reply set last, an IP echo and two creatives.
     void StartExchange() {
         auto answer = [this](const httplib::Request& req, httplib::Response& res) {

@@ -51,6 +51,7 @@ protected:
     void TearDown() override {
         vexatest::SettleNetwork(10);
         RunFrames(1);
+        server.Stop();  // its handlers use the fixture's members
         PyrLog::pyrLog = nullptr;
         PyrLog::pyrLogWaring = nullptr;
         PyrLog::pyrLogError = nullptr;
