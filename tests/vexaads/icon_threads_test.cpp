@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/json/Json.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Ui.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/Line.h"
@@ -316,6 +317,81 @@ TEST_F(IconGameTest, ARewardClaimedThroughTheIconIsPaidWithTheLevelsCoins) {
         ShiftedReplay(TempDir(), "map0_bridge.jsonl", engine::Time::unscaledTime())));
     ASSERT_TRUE(Until([&] { return endShows() > 0; }, 15.0));
     EXPECT_EQ(log.Count(LogLevel::Info, "EndPanel.Show: level 1 won, coins 101"), 1);
+}
+
+// The icon ad's template on its own, outside the game scene.
+class IconOutsideGameTest : public vexatest::VexaTest {
+protected:
+    void SetUp() override {
+        vexatest::VexaTest::SetUp();
+        engine::Application::SetUrlOpener([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        server.server().Post("/sg/union/v2/list",
+                             [this](const httplib::Request& req, httplib::Response& res) {
+                                 server.Record(req);
+                                 std::lock_guard lock(mutex_);
+                                 res.set_content(reply_, "application/json");
+                             });
+        server.Text("/img.png", vexatest::Png(120, 120, TempDir()), "image/png");
+        server.Start();
+        vexatest::UseGameAssetsWithProperties(TempDir() / "assets", server.Url("/in"), server.Url("/sg"), "");
+        engine::Object::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+    }
+    void TearDown() override {
+        server.Stop();
+        vexatest::VexaTest::TearDown();
+    }
+    void SetReply(const Json& markup, bool withBid = true) {
+        Json bids =
+            withBid ? Json::array({Json{{"price", 1}, {"adm", engine::Dump(markup)}}}) : Json::array();
+        std::lock_guard lock(mutex_);
+        reply_ = engine::Dump(Json{{"seatbid", Json::array({Json{{"bid", bids}}})}});
+    }
+    IconAds& ads() { return *engine::FindObjectOfType<IconAds>(); }
+
+    std::mutex mutex_;
+    std::string reply_;
+    std::vector<std::string> opened;
+    vexatest::LoopbackServer server;
+};
+
+TEST_F(IconOutsideGameTest, AnAdOutsideTheGameSceneIsTakenButNotShownAndNoTrackersMeansNoneAreSent) {
+    SetReply({{"native",
+               {{"asset", Json::array({Json{{"required", 1}, {"img", {{"url", server.Url("/img.png")}}}}})},
+                {"link", {{"url", "http://landing.test/quiet"}}}}}});
+    InitCore("TH");
+    LogCapture log;
+    ASSERT_NE(engine::Resources::Instantiate("Profabs/IconAds"), nullptr);
+    ASSERT_NE(engine::SceneManager::GetActiveScene().name, "GameScene");
+    ASSERT_TRUE(RunUntil([&] { return ads().isLoaded(); }));
+    EXPECT_FALSE(ads().icon->gameObject().activeSelf());
+    EXPECT_FALSE(ads().pedestal->activeSelf());
+    ASSERT_TRUE(ads().icon->sprite);
+    EXPECT_EQ(ads().target(), "http://landing.test/quiet");
+
+    ads().adsButton->onClick.Invoke();
+    RunUntil([] { return engine::http::HttpClient::InFlight() == 0; });
+    EXPECT_EQ(opened, std::vector<std::string>{"http://landing.test/quiet"});
+    EXPECT_EQ(server.Paths(), (std::vector<std::string>{"/sg/union/v2/list", "/img.png"}));
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+}
+
+TEST_F(IconOutsideGameTest, AReplyWithoutABidEndsTheRefreshWithAnErrorAndNothingFollows) {
+    SetReply(Json::object(), false);
+    InitCore("TH");
+    LogCapture log;
+    ASSERT_NE(engine::Resources::Instantiate("Profabs/IconAds"), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return server.Count("/sg/union/v2/list") == 1; }));
+    RunUntil([&] { return log.Count(LogLevel::Error, "Vexa reply rejected") > 0; });
+    EXPECT_EQ(log.Count(LogLevel::Error, "Vexa reply rejected"), 1);
+    // Neither the 3 s retry nor the 60 s refresh: the scheduler ended with the error.
+    double end = engine::Time::timeAsDouble() + 8;
+    RunUntil([&] { return engine::Time::timeAsDouble() >= end; }, 30);
+    EXPECT_EQ(server.Count("/sg/union/v2/list"), 1);
+    EXPECT_FALSE(ads().isLoaded());
+    EXPECT_EQ(log.Count("Load111"), 0);
 }
 
 }  // namespace
