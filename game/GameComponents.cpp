@@ -9,7 +9,6 @@
 #include "game/Game/LevelInfo.h"
 #include "game/Game/Line.h"
 #include "game/Game/LineTip.h"
-#include "game/Game/LoadingSwitch.h"
 #include "game/Game/Props.h"
 #include "game/Panel/EndPanel.h"
 #include "game/Panel/FailPanel.h"
@@ -42,8 +41,7 @@ void RegisterGameComponents(engine::Registry& r) {
         .Register<GamePanel>("GamePanel")
         .Register<EndPanel>("EndPanel")
         .Register<FailPanel>("FailPanel")
-        .Register<MonoController>("MonoController")
-        .Register<LoadingSwitch>("LoadingSwitch");
+        .Register<MonoController>("MonoController");
     SetupGameLayers();
 }
 

@@ -439,11 +439,6 @@ def setting_panel():
     ])
 
 
-def loading_scene():
-    return {"name": "Loading", "objects": [obj("Main Camera", (0, 0), None, [{"type": "Camera", "isMain": True}]),
-                                           obj("Loading", None, None, [{"type": "LoadingSwitch"}])]}
-
-
 def write(base, rel, doc):
     path = os.path.join(base, rel + ".json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -457,7 +452,6 @@ def main():
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets"))
     out = ap.parse_args().out
     write(out, "scenes/GameScene", game_scene())
-    write(out, "scenes/Loading", loading_scene())
     for i in range(len(CARS)):
         write(out, "models/cars/Car%d" % i, car_template(i))
     for i in range(2):

@@ -1,7 +1,9 @@
 #include "game/SDK/GameServices.h"
 
-#include "engine/core/Log.h"
+#include "platform/GameAnalytics.h"
 #include "sdk/Ads/AdsManager.h"
+#include "sdk/DataTrack/AdjustTrack.h"
+#include "sdk/DataTrack/VexaGameAnalyticsManager.h"
 
 namespace {
 std::shared_ptr<IGameServices>& Slot() {
@@ -10,32 +12,36 @@ std::shared_ptr<IGameServices>& Slot() {
 }
 }  // namespace
 
+// The partner tracker reports its own failures; a dropped report is not an exception here.
 void IGameServices::TrackGameLevelStart(const std::string& level) {
-    engine::Log::Info("[VEXA Analytics] TrackGameLevelStart " + level);
+    VexaVesk::Analytics::VexaGameAnalyticsManager::Instance()->TrackGameLevelStart(level);
 }
 void IGameServices::TrackGameLevelFailed(const std::string& level) {
-    engine::Log::Info("[VEXA Analytics] TrackGameLevelFailed " + level);
+    VexaVesk::Analytics::VexaGameAnalyticsManager::Instance()->TrackGameLevelFailed(level);
 }
 void IGameServices::TrackGameLevelSuccessful(const std::string& level) {
-    engine::Log::Info("[VEXA Analytics] TrackGameLevelSuccessful " + level);
+    VexaVesk::Analytics::VexaGameAnalyticsManager::Instance()->TrackGameLevelSuccessful(level);
 }
 void IGameServices::ProgressionStart(const std::string& name) {
-    engine::Log::Info("GameAnalytics progression Start " + name);
+    platform::GameAnalytics::NewProgressionEvent(platform::GAProgressionStatus::Start, name);
 }
 void IGameServices::ProgressionFail(const std::string& name) {
-    engine::Log::Info("GameAnalytics progression Fail " + name);
+    platform::GameAnalytics::NewProgressionEvent(platform::GAProgressionStatus::Fail, name);
 }
 void IGameServices::ProgressionComplete(const std::string& name) {
-    engine::Log::Info("GameAnalytics progression Complete " + name);
+    platform::GameAnalytics::NewProgressionEvent(platform::GAProgressionStatus::Complete, name);
 }
 void IGameServices::AdjustTrackLevel() {
-    engine::Log::Info("AdjustTrack TrackLevel");
+    SDPackage::AdjustTrack::TrackLevel();
 }
 bool IGameServices::HasAds() {
     return AdsManager::Instance() != nullptr;
 }
 void IGameServices::ShowInterstitial() {
     if (auto* ads = AdsManager::Instance()) ads->ShowInterstitial();
+}
+void IGameServices::SetAdsLevel(int level) {
+    if (auto* ads = AdsManager::Instance()) ads->SetCurrentLevel(level);
 }
 
 IGameServices& GameServices::Get() {

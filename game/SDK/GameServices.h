@@ -1,7 +1,6 @@
 #pragma once
-// The game's calls into ads and analytics. The default reaches the ad facade when one is attached and logs
-// the analytics reports; the SDK layer's trackers replace it (Set) once they exist, and tests record through
-// it.
+// The game's calls into ads and analytics: by default the ad facade (when attached), the partner tracker,
+// GameAnalytics and Adjust. Tests record through a replacement (Set).
 #include <memory>
 #include <string>
 
@@ -21,6 +20,8 @@ public:
     // The ad facade (AdsManager::Instance()); false when it has none (the interstitial is skipped).
     virtual bool HasAds();
     virtual void ShowInterstitial();
+    // The level the ad pacing's level gates see (nothing without a facade).
+    virtual void SetAdsLevel(int level);
 };
 
 class GameServices {

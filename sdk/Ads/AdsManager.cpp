@@ -19,10 +19,13 @@ using SDPackage::AdsLogic;
 namespace {
 
 // The backend class of a platform; null for platforms that use the test backend.
-std::unique_ptr<SDPackage::IAdsSDK> MakeBackend(
-    AdsPlatform platform, const std::shared_ptr<SDPackage::AdsInfoSetting>& /*setting*/) {
+std::unique_ptr<SDPackage::IAdsSDK> MakeBackend(AdsPlatform platform,
+                                                const std::shared_ptr<SDPackage::AdsInfoSetting>& setting) {
+    if (AdsManager::backendFactory) {
+        if (auto built = AdsManager::backendFactory(platform, setting)) return built;
+    }
     switch (platform) {
-        case AdsPlatform::Admob:     // the AdMob backend is not built yet: test backend meanwhile
+        case AdsPlatform::Admob:     // built by the registered factory (the AdMob backend), else the test one
         case AdsPlatform::Overseas:  // the overseas backend is not built yet: test backend meanwhile
         default:
             return nullptr;
@@ -177,8 +180,10 @@ void AdsManager::ShowInterstitial() {
 }
 
 void AdsManager::ShowReward(AdsRewardType type, std::function<void()> callback, bool /*useTicket*/) {
-    if (_mainAdsSDK) _mainAdsSDK->ShowReward();
+    // The pending type first: an SDK may report the ad's opening from its own thread before ShowReward
+    // returns, and its analytics read the type then.
     AdsLogic::SetReward(std::move(callback), type);
+    if (_mainAdsSDK) _mainAdsSDK->ShowReward();
 }
 
 void AdsManager::ShowBanner(bool show) {

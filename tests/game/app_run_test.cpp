@@ -35,11 +35,17 @@ std::string Fixture(const std::string& name) {
     return std::string(PENROAD_SOURCE_DIR) + "/tests/fixtures/" + name;
 }
 
+// The stand-in's advertising id, as the platform configuration ships it.
+std::string TrackerCall(const std::string& method, const std::string& level) {
+    return "\"call\":\"com.tarnix.track.TrackUtils." + method +
+           "\",\"args\":[\"com.penroad.game\",\"7d3c2a91-5b4e-4f6a-8e21-c0d9b8a7f615\",\"" + level + "\"]";
+}
+
 TEST(AppRunTest, AReplayedBridgeStrokeWinsAndTheRecordAdvances) {
     testing_support::TempDir dir;
-    std::filesystem::path data = dir / "data", log = dir / "log.txt";
-    ASSERT_EQ(RunGame({"--headless", "--seconds", "12", "--data-dir", data.string(), "--log", log.string(),
-                       "--input", Fixture("map0_bridge.jsonl")}),
+    std::filesystem::path data = dir / "data", log = dir / "log.txt", trace = dir / "trace.jsonl";
+    ASSERT_EQ(RunGame({"--headless", "--seconds", "20", "--data-dir", data.string(), "--log", log.string(),
+                       "--platform-trace", trace.string(), "--input", Fixture("map0_bridge.jsonl")}),
               0);
     auto text = engine::ReadFile(log.string());
     ASSERT_TRUE(text);
@@ -49,13 +55,19 @@ TEST(AppRunTest, AReplayedBridgeStrokeWinsAndTheRecordAdvances) {
     auto record = engine::ReadFile((data / "UserData.json").string());
     ASSERT_TRUE(record);
     EXPECT_EQ(record->rfind("{\"currentLevel\":2,", 0), 0u) << *record;
+    // The partner tracker hears the level start and the win, keyed by the advertising id.
+    auto calls = engine::ReadFile(trace.string());
+    ASSERT_TRUE(calls);
+    EXPECT_NE(calls->find(TrackerCall("trackGameLevelStart", "1")), std::string::npos) << *calls;
+    EXPECT_NE(calls->find(TrackerCall("trackGameLevelSuccessful", "1")), std::string::npos);
+    EXPECT_EQ(calls->find("trackGameLevelFailed"), std::string::npos);
 }
 
 TEST(AppRunTest, AStrokeThatBridgesNothingLosesAndLeavesTheRecordAlone) {
     testing_support::TempDir dir;
-    std::filesystem::path data = dir / "data", log = dir / "log.txt";
-    ASSERT_EQ(RunGame({"--headless", "--seconds", "6", "--data-dir", data.string(), "--log", log.string(),
-                       "--input", Fixture("sky_stroke.jsonl")}),
+    std::filesystem::path data = dir / "data", log = dir / "log.txt", trace = dir / "trace.jsonl";
+    ASSERT_EQ(RunGame({"--headless", "--seconds", "14", "--data-dir", data.string(), "--log", log.string(),
+                       "--platform-trace", trace.string(), "--input", Fixture("sky_stroke.jsonl")}),
               0);
     auto text = engine::ReadFile(log.string());
     ASSERT_TRUE(text);
@@ -63,6 +75,10 @@ TEST(AppRunTest, AStrokeThatBridgesNothingLosesAndLeavesTheRecordAlone) {
     EXPECT_NE(text->find("FailPanel.Show: level 1 lost"), std::string::npos);
     EXPECT_EQ(text->find("EndPanel.Show"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(data / "UserData.json"));  // nothing changed, nothing written
+    auto calls = engine::ReadFile(trace.string());
+    ASSERT_TRUE(calls);
+    EXPECT_NE(calls->find(TrackerCall("trackGameLevelFailed", "1")), std::string::npos) << *calls;
+    EXPECT_EQ(calls->find("trackGameLevelSuccessful"), std::string::npos);
 }
 
 }  // namespace
