@@ -261,7 +261,7 @@ TEST_F(IconGameTest, ATapOpensTheTargetFiresTheClickTrackersOnceAndAsksForAFresh
     EXPECT_EQ(log.Count(LogLevel::Warning, "Wait out of time(60s)"), 1);
 }
 
-// Writes a committed replay shifted to start now.
+// Writes the events of a committed replay shifted to start now, on the replay clock since start.
 std::string ShiftedReplay(const std::filesystem::path& dir, const std::string& fixture, double offset) {
     std::ifstream in(std::string(PENROAD_SOURCE_DIR) + "/tests/fixtures/" + fixture);
     std::string path = (dir / ("shifted-" + fixture)).string();
@@ -270,6 +270,7 @@ std::string ShiftedReplay(const std::filesystem::path& dir, const std::string& f
     while (std::getline(in, line)) {
         if (line.empty()) continue;
         Json event = Json::parse(line);
+        if (!event.contains("t")) continue;  // a scene header would measure from the scene's start instead
         event["t"] = event["t"].get<double>() + offset;
         out << engine::Dump(event) << "\n";
     }
