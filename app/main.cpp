@@ -24,6 +24,7 @@
 #include "platform/UiAdPresenter.h"
 #include "sdk/AnalyticsPackage.h"
 #include "sdk/SdkComponents.h"
+#include "vexaads/VexaAdsComponents.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ int main(int argc, char** argv) {
     SDPackage::RegisterAnalyticsComponents(engine::Registry::Get());
     CrossPromotion::RegisterComponents(registry);
     RegisterGameComponents(registry);
+    VexaAds::RegisterComponents(registry);
     // Ads on screen: drawn in a window; a headless run keeps the self-closing default, drawn too when it
     // takes a screenshot.
     if (!options.headless) {

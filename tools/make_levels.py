@@ -389,6 +389,9 @@ def game_scene():
             setting_panel(),
         ]),
         obj("EventSystem", None, None, [{"type": "EventSystem"}]),
+        # The partner's icon ad with its reward timer, and the native-ad client's bootstrap.
+        {"name": "VexaIconAds", "template": "Profabs/IconAds"},
+        obj("VexaAds", None, None, [{"type": "Test"}]),
     ]}
 
 

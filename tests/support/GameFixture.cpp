@@ -23,6 +23,7 @@
 #include "game/ProjectBase/Event/EventCenter.h"
 #include "game/SDK/GameServices.h"
 #include "game/UserData.h"
+#include "vexaads/VexaAdsComponents.h"
 
 namespace gametest {
 
@@ -38,6 +39,7 @@ void GameSceneTest::SetUp() {
         engine::RegisterRenderComponents(engine::Registry::Get());
         engine::RegisterUiComponents(engine::Registry::Get());
         RegisterGameComponents(engine::Registry::Get());
+        VexaAds::RegisterComponents(engine::Registry::Get());
         registered = true;
     }
     engine::Physics2D::Install();
