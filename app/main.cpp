@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "crosspromotion/CrossPromotionComponents.h"
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/app/Frontend.h"
@@ -23,6 +24,7 @@
 #include "platform/UiAdPresenter.h"
 #include "sdk/AnalyticsPackage.h"
 #include "sdk/SdkComponents.h"
+#include "vexaads/VexaAdsComponents.h"
 
 namespace {
 
@@ -144,7 +146,9 @@ int main(int argc, char** argv) {
     platform::PlatformSystem::Install(options.platformFile, options.platformTrace, options.headless);
     SDPackage::RegisterComponents(engine::Registry::Get());
     SDPackage::RegisterAnalyticsComponents(engine::Registry::Get());
+    CrossPromotion::RegisterComponents(registry);
     RegisterGameComponents(registry);
+    VexaAds::RegisterComponents(registry);
     // Ads on screen: drawn in a window; a headless run keeps the self-closing default, drawn too when it
     // takes a screenshot.
     if (!options.headless) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/object/Object.h"
 #include "engine/serialize/Registry.h"
 #include "engine/startup/StartupHooks.h"
 #include "sdk/Ads/AdmobAdsSdk.h"
@@ -11,6 +12,7 @@
 #include "sdk/DataTrack/VexaGameAnalyticsManager.h"
 #include "sdk/Firebase/FirebaseAnalyticsService.h"
 #include "sdk/Firebase/FirebaseAutoInitializer.h"
+#include "sdk/Scripts/VeskGAManager.h"
 
 namespace SDPackage {
 
@@ -18,7 +20,8 @@ using VexaVesk::Analytics::VexaGameAnalyticsManager;
 
 void RegisterAnalyticsComponents(engine::Registry& registry) {
     registry.Register<VexaGameAnalyticsManager>("VexaGameAnalyticsManager")
-        .Register<TrackHelper>("TrackHelper");
+        .Register<TrackHelper>("TrackHelper")
+        .Register<Assets::Scripts::Manager::VeskGAManager>("VeskGAManager");
 }
 
 void RegisterStartupHooks() {
@@ -35,6 +38,7 @@ void RegisterStartupHooks() {
                       [] { (void)VexaGameAnalyticsManager::Instance(); });
     StartupHooks::Add(StartupMoment::AfterSceneLoad, "GameAnalyticsTrack.OnInit",
                       &GameAnalyticsTrack::OnInit);
+    StartupHooks::Add(StartupMoment::AfterSceneLoad, "VeskGAManager.InitSDK", &StartBusinessAnalytics);
 
     AdsManager::partnerTrackerSetup = [](const std::string& packageName) {
         VexaGameAnalyticsManager* tracker = VexaGameAnalyticsManager::Instance();
@@ -43,6 +47,13 @@ void RegisterStartupHooks() {
         tracker->SetPackageName(packageName);
     };
     RegisterAdmobBackend();
+}
+
+void StartBusinessAnalytics() {
+    // Kept for the whole run: it sends the quit message when the app quits.
+    engine::Object* object = engine::Object::Create("VeskGAManager");
+    engine::DontDestroyOnLoad(object);
+    object->AddComponent<Assets::Scripts::Manager::VeskGAManager>()->InitSDK();
 }
 
 void RegisterAdmobBackend() {

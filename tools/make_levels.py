@@ -398,6 +398,9 @@ def game_scene():
             {"name": "LoadingPanel", "template": "UI/LoadingPanel", "set": {"LoadingPanel": {"game": "Game"}}},
         ]),
         obj("EventSystem", None, None, [{"type": "EventSystem"}]),
+        # The partner's icon ad with its reward timer, and the native-ad client's bootstrap.
+        {"name": "VexaIconAds", "template": "Profabs/IconAds"},
+        obj("VexaAds", None, None, [{"type": "Test"}]),
     ]}
 
 

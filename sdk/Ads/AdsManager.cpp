@@ -10,6 +10,7 @@
 #include "platform/GameAnalytics.h"
 #include "sdk/Ads/AdsLogic.h"
 #include "sdk/Ads/AdsStore.h"
+#include "sdk/Ads/OverseasAdsSdk.h"
 #include "sdk/Ads/TestAdsSdk.h"
 #include "sdk/Scripts/ForceInterstitialHelper.h"
 
@@ -25,8 +26,9 @@ std::unique_ptr<SDPackage::IAdsSDK> MakeBackend(AdsPlatform platform,
         if (auto built = AdsManager::backendFactory(platform, setting)) return built;
     }
     switch (platform) {
-        case AdsPlatform::Admob:     // built by the registered factory (the AdMob backend), else the test one
-        case AdsPlatform::Overseas:  // the overseas backend is not built yet: test backend meanwhile
+        case AdsPlatform::Overseas:
+            return std::make_unique<SDPackage::OverseasAdsSdk>(setting);
+        case AdsPlatform::Admob:  // built by the registered factory (the AdMob backend), else the test one
         default:
             return nullptr;
     }

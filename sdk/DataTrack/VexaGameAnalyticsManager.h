@@ -37,6 +37,9 @@ public:
     bool TrackGameLevelFailed(const std::string& levelNumber);
     bool TrackAdExposeRevenue(AdSDK adSdk, AdFormat adFormat, const std::string& adPlacement, int revenue,
                               Currency currency);
+    // The same report; empty when it went out, else why not.
+    std::string TryTrackAdExposeRevenue(AdSDK adSdk, AdFormat adFormat, const std::string& adPlacement,
+                                        int revenue, Currency currency);
     // The paid value as micro-dollars: "Report Revenue" when it went out, "Report Revenue Error:" when not.
     bool ReportAdmobRevenue(AdFormat adFormat, const std::string& adPlacement,
                             const platform::admob::AdValue& value);
@@ -59,9 +62,6 @@ public:
 private:
     enum class Level { Start, Successful, Failed };
     bool TrackLevel(Level level, const std::string& levelNumber);
-    // Empty when the report went out, else why not.
-    std::string TryTrackAdExposeRevenue(AdSDK adSdk, AdFormat adFormat, const std::string& adPlacement,
-                                        int revenue, Currency currency);
 
     mutable std::mutex mutex_;
     std::string packageName_;

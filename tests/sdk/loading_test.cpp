@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "LoadingFixture.h"
+#include "sdk/Ads/OverseasAdsSdk.h"
 #include "sdk/OverSeasAd/GlobalProperties.h"
 
 using namespace SDPackage;
@@ -190,15 +191,19 @@ TEST_F(LoadingScreen, SwitchInTheFirstSceneDecidesFromTheVariantAndTheBannerFoll
         ASSERT_EQ(ads != nullptr, c.facade);
         if (ads != nullptr) {
             EXPECT_EQ(ads->platform, c.platform);
+            EXPECT_EQ(dynamic_cast<SDPackage::OverseasAdsSdk*>(ads->mainAdsSDK()) != nullptr,
+                      c.platform == AdsPlatform::Overseas);
             EXPECT_EQ(AdsInfoBase::Setting()->bannerAdsStartLevel, 0);
         }
-        // The test backend draws on the overlay: no banner before the game scene.
+        // The test backend (AdMob's stand-in here) draws on the overlay: no banner before the game scene.
+        // The overseas backend draws nothing there.
+        const bool overlayBanner = c.facade && c.platform != AdsPlatform::Overseas;
         ASSERT_NE(DebugManager::Instance(), nullptr);
         EXPECT_FALSE(DebugManager::Instance()->_banner);
         RunSeconds(4.2);
         ASSERT_EQ(ActiveScene(), "StandIn");
         RunFrames(1);
-        EXPECT_EQ(static_cast<bool>(DebugManager::Instance()->_banner), c.facade);
+        EXPECT_EQ(static_cast<bool>(DebugManager::Instance()->_banner), overlayBanner);
         if (c.facade) {
             EXPECT_EQ(AdsManager::Instance(), ads);
             EXPECT_TRUE(AdsLogic::AppOpenStopped());

@@ -29,6 +29,7 @@
 #include "sdk/Ads/AdsInfoSetting.h"
 #include "sdk/Ads/AdsLogic.h"
 #include "sdk/Ads/AdsManager.h"
+#include "vexaads/VexaAdsComponents.h"
 
 namespace gametest {
 
@@ -56,6 +57,7 @@ void GameSceneTest::SetUp() {
         engine::RegisterRenderComponents(engine::Registry::Get());
         engine::RegisterUiComponents(engine::Registry::Get());
         RegisterGameComponents(engine::Registry::Get());
+        VexaAds::RegisterComponents(engine::Registry::Get());
         registered = true;
     }
     engine::Physics2D::Install();
