@@ -401,6 +401,10 @@ def game_scene():
         # The partner's icon ad with its reward timer, and the native-ad client's bootstrap.
         {"name": "VexaIconAds", "template": "Profabs/IconAds"},
         obj("VexaAds", None, None, [{"type": "Test"}]),
+        # Cross-promotion entry points; they stay hidden until the server says the area may show them. Drawn
+        # under the game's canvas so its panels cover them; the client reads its settings from the scene.
+        obj("CrossPromotionHttp", None, None, [{"type": "HttpManager", "networkConfig": "Config/NetworkConfig"}]),
+        {"name": "CrossPromotionUI", "template": "Prefab/CrossPromotionUI", "set": {"Canvas": {"sortingOrder": 7}}},
     ]}
 
 

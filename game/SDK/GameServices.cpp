@@ -1,5 +1,6 @@
 #include "game/SDK/GameServices.h"
 
+#include "crosspromotion/Core/CrossPromotionCore.h"
 #include "platform/GameAnalytics.h"
 #include "sdk/Ads/AdsManager.h"
 #include "sdk/DataTrack/AdjustTrack.h"
@@ -48,7 +49,27 @@ void IGameServices::SetAdsLevel(int level) {
 void IGameServices::EnsureFirebaseInitialized() {
     FirebaseAutoInitializer::EnsureInitialized();
 }
-void IGameServices::SubscribeCrossPromotionReward(RewardHandler /*handler*/) {}
+void IGameServices::SubscribeCrossPromotionReward(RewardHandler handler) {
+    using CrossPromotion::Core::CrossPromotionCore;
+    using CrossPromotion::UI::RewardItemConfig;
+    auto* core = CrossPromotionCore::Instance();
+    if (core == nullptr) return;
+    // One relay per process, subscribed once per core: the game scene subscribes each time it is built, and a
+    // second subscription would pay a claim twice.
+    static auto slot = std::make_shared<RewardHandler>();
+    static engine::Action<std::vector<RewardItemConfig>> relay =
+        [target = slot](std::vector<RewardItemConfig> items) {
+            if (!*target) return;
+            std::vector<std::string> amounts;
+            amounts.reserve(items.size());
+            for (const auto& item : items)
+                amounts.push_back(item.itemRewardNum);
+            (*target)(amounts);
+        };
+    *slot = std::move(handler);
+    core->OnGetReward.Remove(relay);
+    core->OnGetReward.Add(relay);
+}
 
 IGameServices& GameServices::Get() {
     return *Slot();

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "crosspromotion/CrossPromotionComponents.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
 #include "engine/haptics/Haptics.h"
@@ -56,6 +57,7 @@ void GameSceneTest::SetUp() {
         engine::RegisterPhysicsComponents(engine::Registry::Get());
         engine::RegisterRenderComponents(engine::Registry::Get());
         engine::RegisterUiComponents(engine::Registry::Get());
+        CrossPromotion::RegisterComponents(engine::Registry::Get());
         RegisterGameComponents(engine::Registry::Get());
         VexaAds::RegisterComponents(engine::Registry::Get());
         registered = true;
