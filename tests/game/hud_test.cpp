@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "crosspromotion/Core/CrossPromotionCore.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -212,6 +213,21 @@ TEST_F(HudTest, CrossPromotionRewardAddsEveryWholeAmountWritesAtOnceAndSkipsTheR
     // The panels show the sum when they next refresh their money text.
     ASSERT_NO_FATAL_FAILURE(Tap(*GamePanel::GetInstance()->btnShop));
     EXPECT_EQ(ShopPanel::GetInstance()->nowMoney->text, "170");
+}
+
+TEST_F(HudTest, ACrossPromotionClaimReachesTheMoneyOnceHoweverOftenTheSceneWasBuilt) {
+    GameServices::Set(nullptr);  // the real cross-promotion core
+    SaveLevel(1);
+    LoadGameScene();
+    LoadGameScene();
+    auto* core = CrossPromotion::Core::CrossPromotionCore::Instance();
+    ASSERT_NE(core, nullptr);
+    using CrossPromotion::UI::RewardItemConfig;
+    core->OnGetReward.Invoke({RewardItemConfig("", "100"), RewardItemConfig("", "25")});
+    EXPECT_EQ(UserData::Instance().data.currentMoney, 125);
+    auto text = engine::ReadFile(RecordFile().string());
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("\"currentMoney\":125,"), std::string::npos) << *text;
 }
 
 TEST_F(HudTest, IntroCountsInTensDrivesTheCarOffAndRevealsTheGameHalfASecondLater) {
