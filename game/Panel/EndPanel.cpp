@@ -56,14 +56,14 @@ void EndPanel::Update() {
 void EndPanel::Show() {
     ++showCount;
     int coins = GameManager::instance ? GameManager::instance->collectCoinNum : 0;
+    int64_t r = static_cast<int64_t>(RandomBase()) + coins;
+    reward = static_cast<int>(std::min<int64_t>(r, INT32_MAX / 5));
     engine::Log::Info("EndPanel.Show: level " + std::to_string(UserData::Instance().data.currentLevel) +
-                      " won, coins " + std::to_string(coins));
+                      " won, coins " + std::to_string(coins) + ", reward " + std::to_string(reward));
     Interstitial();
     MusicMgr::Play("WinSound1");
     isClick = false;
     UpdateMoney();
-    int64_t r = static_cast<int64_t>(RandomBase()) + coins;
-    reward = static_cast<int>(std::min<int64_t>(r, INT32_MAX / 5));
     if (rewardMoney) rewardMoney->SetText(std::to_string(reward));
     shown = true;
     gameObject().SetActive(true);

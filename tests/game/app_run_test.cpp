@@ -85,3 +85,67 @@ TEST(AppRunTest, AStrokeThatBridgesNothingLosesAndLeavesTheRecordAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ad road as a player meets it: the app starts in the loading scene, the A/B switch picks the backend
+// from the configured variant, the game opens after the bar, a stroke wins, the five-times button shows a
+// rewarded ad whose reward the stand-in grants from its worker thread, and the game pays five times.
+TEST(AppRunTest, FiveTimesAfterAWinPaysFiveRewardsThroughTheChosenBackend) {
+    struct Case {
+        const char* variant;
+        const char* decision;
+        const char* rewardCallback;  // how the backend's SDK reports the reward, from its own thread
+    } cases[] = {
+        {"ctrl", "test Admob", "\"call\":\"RewardedAd.OnUserEarnedReward\""},
+        {"1", "test Vexa",
+         "\"call\":\"com.corvanta.admob.overseasadsbridge.Interface.AdsCallback.onAdDismissed\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        testing_support::TempDir dir;
+        std::filesystem::path data = dir / "data", log = dir / "log.txt", trace = dir / "trace.jsonl",
+                              config = dir / "platform.json";
+        ASSERT_TRUE(engine::WriteFileAtomic(
+            config.string(),
+            std::string("{\"gameAnalytics\": {\"abTestingId\": \"KQRV7_ZPLH3mwYbnJdsx8k4T\", "
+                        "\"abTestingVariantId\": \"") +
+                c.variant + "\"}}"));
+        ASSERT_EQ(RunGame({"--headless", "--seconds", "25", "--data-dir", data.string(), "--log",
+                           log.string(), "--platform", config.string(), "--platform-trace", trace.string(),
+                           "--input", Fixture("app_map0_bridge_five_times.jsonl")}),
+                  0);
+        auto text = engine::ReadFile(log.string());
+        ASSERT_TRUE(text);
+        EXPECT_NE(text->find(c.decision), std::string::npos) << *text;
+        const std::string won = "EndPanel.Show: level 1 won, coins 1, reward ";
+        size_t at = text->find(won);
+        ASSERT_NE(at, std::string::npos) << *text;
+        int reward = std::atoi(text->c_str() + at + won.size());
+        EXPECT_GE(reward, 11);
+
+        auto record = engine::ReadFile((data / "UserData.json").string());
+        ASSERT_TRUE(record);
+        EXPECT_EQ(
+            record->rfind("{\"currentLevel\":2,\"currentMoney\":" + std::to_string(5 * reward) + ",", 0), 0u)
+            << *record;
+
+        auto calls = engine::ReadFile(trace.string());
+        ASSERT_TRUE(calls);
+        EXPECT_NE(calls->find("\"call\":\"NewProgressionEvent\",\"args\":[\"Complete\",\"Level_1\"]"),
+                  std::string::npos);
+        EXPECT_NE(calls->find("\"call\":\"RewardGranted\",\"args\":[\"Rewarded\""), std::string::npos)
+            << *calls;
+        // Some callback of the chosen SDK arrived from its worker thread.
+        bool fromWorker = false;
+        for (size_t p = calls->find(c.rewardCallback); p != std::string::npos;
+             p = calls->find(c.rewardCallback, p + 1)) {
+            size_t end = calls->find('\n', p);
+            if (calls->substr(p, end - p).find("\"thread\":\"worker\"") != std::string::npos)
+                fromWorker = true;
+        }
+        EXPECT_TRUE(fromWorker);
+    }
+}
+
+}  // namespace
