@@ -128,6 +128,23 @@ inline int ClosedPort() {
     return ntohs(addr.sin_port);
 }
 
+// A closed loopback port whose number holds the digits 429 (such as 54291), or 0 when none is free.
+inline int ClosedPortWith429() {
+    for (int base : {54290, 44290, 34290, 24290, 14290}) {
+        for (int port = base; port < base + 10; ++port) {
+            int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            addr.sin_port = htons(static_cast<uint16_t>(port));
+            bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
+            ::close(fd);
+            if (free) return port;
+        }
+    }
+    return 0;
+}
+
 inline std::string Png(int w, int h, const std::filesystem::path& dir) {
     std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 180);
     auto t = engine::Texture::FromRgba(w, h, px, "fixture");

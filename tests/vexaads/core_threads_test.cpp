@@ -413,6 +413,20 @@ TEST_F(CoreTest, NoReplyIsReportedOnceByKindAndAnswersFalse) {
     EXPECT_EQ(events[3], Json::array({"FailedShow", "OfferWall", "Vexa", "Icon", "Offline"}));
 }
 
+TEST_F(CoreTest, ATransportFailureIsOfflineEvenWhenItsTextHoldsTheDigits429) {
+    StartExchange();
+    InitCore("ID");
+    int port = vexatest::ClosedPortWith429();
+    ASSERT_NE(port, 0);
+    VexaNativeAdsCore::Instance().property->singaporeEndpoint = "http://127.0.0.1:" + std::to_string(port);
+    LogCapture log;
+    Delivered d;
+    EXPECT_FALSE(Load(d).Result());
+    EXPECT_EQ(log.Count(LogLevel::Error, std::to_string(port)), 2);  // the failure text names the port
+    EXPECT_EQ(log.Count(LogLevel::Info, "VexaHttpError: no Internet Contact"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Info, "VexaHttpError: Too Mant Request"), 0);
+}
+
 TEST_F(CoreTest, ACorruptImageStillHandsTheAdOverWithoutASprite) {
     StartExchange();
     InitCore("TW");

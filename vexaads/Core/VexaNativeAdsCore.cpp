@@ -223,7 +223,8 @@ int VexaNativeAdsCore::ChooseBid(const engine::Json& bids) {
 
 void VexaNativeAdsCore::OnHttpError(const HttpError& error) {
     engine::Log::Error("VexaHttpError: " + error.message);
-    bool tooMany = error.message.find("429") != std::string::npos;
+    // By the status, not the text: a transport failure's text can hold "429" too (a port such as 54291).
+    bool tooMany = error.status == 429;
     engine::Log::Info(tooMany ? "VexaHttpError: Too Mant Request" : "VexaHttpError: no Internet Contact");
     GameAnalytics::NewAdEvent(GAAdAction::FailedShow, GAAdType::OfferWall, VexaAdsName, kIconPlacement,
                               tooMany ? GAAdError::InvalidRequest : GAAdError::Offline);
