@@ -5,28 +5,11 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf.h"
 
 namespace MarlowenInternelSDK {
 
 namespace {
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 void AppendUnit(std::string& out, uint32_t unit) {
     out += static_cast<char>(unit & 0xFF);
@@ -36,26 +19,7 @@ void AppendUnit(std::string& out, uint32_t unit) {
 }  // namespace
 
 std::string FileTool::DecodeUtf16Le(const std::string& bytes) {
-    std::string out;
-    size_t i = 0;
-    auto unit = [&](size_t at) {
-        return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) |
-               (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8);
-    };
-    while (i + 1 < bytes.size()) {
-        uint32_t u = unit(i);
-        i += 2;
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < bytes.size()) {
-            uint32_t low = unit(i);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                i += 2;
-                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-                continue;
-            }
-        }
-        AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
-    }
-    return out;
+    return engine::DecodeUtf16(bytes, false);
 }
 
 std::string FileTool::EncodeUtf16Le(const std::string& utf8) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf.h"
 #include "engine/render/Texture.h"
 #include "vexaads/Common/ConstCode.h"
 #include "vexaads/Common/FileTool.h"
@@ -28,48 +29,6 @@ std::string Trim(const std::string& s) {
 
 bool StartsWithNoCase(const std::string& s, const std::string& prefix) {
     return s.size() >= prefix.size() && Lower(s.substr(0, prefix.size())) == prefix;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-std::string FromUtf16(const std::string& bytes, bool bigEndian) {
-    std::string out;
-    size_t i = 0;
-    auto unit = [&](size_t at) -> uint32_t {
-        auto b0 = static_cast<unsigned char>(bytes[at]);
-        auto b1 = static_cast<unsigned char>(bytes[at + 1]);
-        return bigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0;
-    };
-    while (i + 1 < bytes.size()) {
-        uint32_t u = unit(i);
-        i += 2;
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < bytes.size()) {
-            uint32_t low = unit(i);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                i += 2;
-                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-                continue;
-            }
-        }
-        AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
-    }
-    return out;
 }
 
 std::string TrimBlanks(const std::string& s) {
@@ -145,12 +104,12 @@ bool HttpHelper::DecodeText(const std::string& bytes, const std::string& encodin
         out.clear();
         for (char c : bytes) {
             auto b = static_cast<unsigned char>(c);
-            AppendUtf8(out, ascii && b > 0x7F ? '?' : b);
+            engine::AppendUtf8(out, ascii && b > 0x7F ? '?' : b);
         }
     } else if (name == "utf-16" || name == "utf-16le" || name == "unicode") {
-        out = FromUtf16(bytes, false);
+        out = engine::DecodeUtf16(bytes, false);
     } else if (name == "utf-16be" || name == "unicodefffe") {
-        out = FromUtf16(bytes, true);
+        out = engine::DecodeUtf16(bytes, true);
     } else {
         error = "'" + encoding + "' is not a supported encoding name.";
         return false;
