@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "crosspromotion/CrossPromotionComponents.h"
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/app/Frontend.h"
@@ -18,15 +19,20 @@
 #include "engine/ui/Draw.h"
 #include "engine/ui/Ui.h"
 #include "game/GameComponents.h"
+#include "platform/Platform.h"
 #include "platform/PlatformSystem.h"
+#include "platform/UiAdPresenter.h"
+#include "sdk/AnalyticsPackage.h"
 #include "sdk/SdkComponents.h"
+#include "vexaads/VexaAdsComponents.h"
 
 namespace {
 
 struct Options {
     bool headless = false;
+    bool development = false;
     double seconds = -1;
-    std::string dataDir, logFile, inputFile, screenshotFile, platformFile, platformTrace;
+    std::string dataDir, assetsDir, logFile, inputFile, screenshotFile, platformFile, platformTrace;
     int screenW = 0, screenH = 0;
 };
 
@@ -47,7 +53,8 @@ void Usage() {
     std::fprintf(
         stderr,
         "usage: penroad [--headless] [--seconds S] [--data-dir DIR] [--screen WxH] [--log FILE]\n"
-        "               [--input FILE] [--screenshot FILE] [--platform FILE] [--platform-trace FILE]\n");
+        "               [--input FILE] [--screenshot FILE] [--platform FILE] [--platform-trace FILE]\n"
+        "               [--assets DIR] [--development]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -69,7 +76,10 @@ bool Parse(int argc, char** argv, Options& o) {
             if (std::sscanf(v.c_str(), "%dx%d", &o.screenW, &o.screenH) != 2 || o.screenW <= 0 ||
                 o.screenH <= 0)
                 return false;
+        } else if (a == "--development") {
+            o.development = true;
         } else if (a == "--data-dir" && value(o.dataDir)) {
+        } else if (a == "--assets" && value(o.assetsDir)) {
         } else if (a == "--log" && value(o.logFile)) {
         } else if (a == "--input" && value(o.inputFile)) {
         } else if (a == "--screenshot" && value(o.screenshotFile)) {
@@ -93,6 +103,8 @@ int main(int argc, char** argv) {
     if (!options.logFile.empty()) engine::Log::SetFile(options.logFile);
     engine::AppConfig app;
     app.dataDir = options.dataDir;
+    app.assetsDir = options.assetsDir;
+    app.developmentBuild = options.development;
     if (options.screenW > 0) {
         app.screenWidth = options.screenW;
         app.screenHeight = options.screenH;
@@ -104,6 +116,7 @@ int main(int argc, char** argv) {
     engine::Resources::SetRoot(engine::Application::assetsPath());
     engine::EngineConfig config;
     config.headless = options.headless;
+    SDPackage::RegisterStartupHooks();  // before Init: it runs the subsystem-registration hooks
     engine::Engine::Init(config);
     // First of all systems: the frame's event pump runs before anything that reads input.
     engine::FrontendOptions frontend;
@@ -132,7 +145,17 @@ int main(int argc, char** argv) {
     engine::RegisterUiComponents(registry);
     platform::PlatformSystem::Install(options.platformFile, options.platformTrace, options.headless);
     SDPackage::RegisterComponents(engine::Registry::Get());
+    SDPackage::RegisterAnalyticsComponents(engine::Registry::Get());
+    CrossPromotion::RegisterComponents(registry);
     RegisterGameComponents(registry);
+    VexaAds::RegisterComponents(registry);
+    // Ads on screen: drawn in a window; a headless run keeps the self-closing default, drawn too when it
+    // takes a screenshot.
+    if (!options.headless) {
+        platform::Platform::SetPresenter(std::make_shared<platform::UiAdPresenter>());
+    } else if (!options.screenshotFile.empty()) {
+        platform::Platform::SetPresenter(std::make_shared<platform::UiAdPresenter>(/*autoClose=*/true));
+    }
     engine::SceneManager::SetBuildList({"scenes/Loading", "scenes/GameScene"});
     engine::SceneManager::LoadScene(0);
     engine::Log::Info("Pen Road starting");

@@ -23,6 +23,7 @@
 #include "game/Game/GameManager.h"
 #include "game/Game/Line.h"
 #include "game/GameComponents.h"
+#include "game/Panel/LoadingPanel.h"
 #include "game/ProjectBase/Event/EventCenter.h"
 #include "game/UserData.h"
 
@@ -85,6 +86,9 @@ bool StartAttempt(int map) {
     engine::SceneManager::LoadScene(1);
     for (int i = 0; i < 90 * 5; ++i) {
         engine::Engine::Frame(kFrame);
+        // The attempt, not the intro bar, is measured: the player draws at once.
+        if (auto* intro = engine::FindObjectOfType<LoadingPanel>(); intro != nullptr && !intro->finished())
+            intro->Finish();
         auto* gm = GameManager::GetInstance();
         if (gm != nullptr && gm->iscountdown) return true;
     }

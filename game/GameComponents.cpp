@@ -9,14 +9,18 @@
 #include "game/Game/LevelInfo.h"
 #include "game/Game/Line.h"
 #include "game/Game/LineTip.h"
-#include "game/Game/LoadingSwitch.h"
 #include "game/Game/Props.h"
 #include "game/Panel/EndPanel.h"
 #include "game/Panel/FailPanel.h"
 #include "game/Panel/GamePanel.h"
+#include "game/Panel/LoadingPanel.h"
 #include "game/Panel/SettingPanel.h"
+#include "game/Panel/ShopPanel.h"
+#include "game/Panel/ShowMoney.h"
 #include "game/ProjectBase/Mono/MonoMgr.h"
 #include "game/ProjectBase/Music/MusicMgr.h"
+#include "game/ProjectBase/UI/BasePanel.h"
+#include "game/SDK/GameInit.h"
 
 void RegisterGameComponents(engine::Registry& r) {
     r.Register<GameManager>("GameManager")
@@ -42,9 +46,15 @@ void RegisterGameComponents(engine::Registry& r) {
         .Register<GamePanel>("GamePanel")
         .Register<EndPanel>("EndPanel")
         .Register<FailPanel>("FailPanel")
-        .Register<MonoController>("MonoController")
-        .Register<LoadingSwitch>("LoadingSwitch");
+        .Register<LoadingPanel>("LoadingPanel")
+        .Register<ShowMoney>("ShowMoney")
+        .Register<ShopPanel>("ShopPanel")
+        .Register<ShopItem>("ShopItem")
+        .Register<BasePanel>("BasePanel")
+        .Register<GameInit>("GameInit")
+        .Register<MonoController>("MonoController");
     SetupGameLayers();
+    AppMetricaActivator::Register();
 }
 
 void SetupGameLayers() {

@@ -36,6 +36,8 @@ GAS_COUNT = 7
 MAX_SECONDS = 2.0
 MAX_PEAK = 32767 * 0.95
 EDGE_SILENCE = 64  # first and last sample at most this far from zero
+# Picture folders written by their own package's tool rather than tools/make_sprites.py (relative to sprites/).
+OWN_TOOL_DIRS = ("crosspromotion" + os.sep,)
 WAV_TOLERANCE = 2  # regenerated samples may differ by rounding on another machine
 
 
@@ -249,6 +251,7 @@ def check_regenerated(root):
                 problems.append(f"tools/{script} failed: {r.stderr.strip()[-400:]}")
                 continue
             committed = {os.path.relpath(p, os.path.join(root, "assets", sub)) for p in walk(root, ext) if p.startswith(os.path.join(root, "assets", sub) + os.sep)}
+            committed = {rel for rel in committed if not rel.startswith(OWN_TOOL_DIRS)}
             made = set()
             for d, _, files in os.walk(out):
                 for f in files:
@@ -282,6 +285,34 @@ def check_regenerated(root):
     return problems
 
 
+def check_crosspromotion_regenerated(root):
+    """Everything tools/make_crosspromotion.py writes is committed as written, and it owns its picture folder."""
+    problems = []
+    script = os.path.join(root, "tools", "make_crosspromotion.py")
+    with tempfile.TemporaryDirectory() as tmp:
+        r = subprocess.run([sys.executable, script, "--out", tmp], capture_output=True, text=True)
+        if r.returncode != 0:
+            return [f"tools/make_crosspromotion.py failed: {r.stderr.strip()[-400:]}"]
+        made = set()
+        for d, _, files in os.walk(tmp):
+            for name in files:
+                made.add(os.path.relpath(os.path.join(d, name), tmp))
+        for rel in sorted(made):
+            committed = os.path.join(root, "assets", rel)
+            if not os.path.isfile(committed):
+                problems.append(f"assets/{rel}: written by tools/make_crosspromotion.py but not committed")
+                continue
+            with open(os.path.join(tmp, rel), "rb") as fa, open(committed, "rb") as fb:
+                if fa.read() != fb.read():
+                    problems.append(f"assets/{rel}: differs from what tools/make_crosspromotion.py writes; run it again")
+        own = os.path.join(root, "assets", "sprites", "crosspromotion")
+        for p in walk(root, ".svg"):
+            rel = os.path.relpath(p, os.path.join(root, "assets"))
+            if p.startswith(own + os.sep) and rel not in made:
+                problems.append(f"assets/{rel}: committed but no longer written by tools/make_crosspromotion.py")
+    return problems
+
+
 def run(root, regen=True, docs=True):
     problems = []
     svgs = walk(root, ".svg")
@@ -298,6 +329,7 @@ def run(root, regen=True, docs=True):
         problems += check_docs(root, [res_path(root, f) for f in svgs + wavs])
     if regen:
         problems += check_regenerated(root)
+        problems += check_crosspromotion_regenerated(root)
     return problems, len(svgs), len(wavs)
 
 

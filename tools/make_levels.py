@@ -945,81 +945,50 @@ def game_scene():
     return {"name": "GameScene", "objects": [
         obj("Main Camera", (0, 0), None, [{"type": "Camera", "isMain": True}, {"type": "CameraController"}]),
         obj("GameManager", None, None, [{"type": "GameManager", "gameintervalTime": 25}]),
-        obj("Line", (0, 0), "Default", [
-            {"type": "Rigidbody2D", "bodyType": "Kinematic", "mass": 1.0},
-            {"type": "EdgeCollider2D", "points": [], "edgeRadius": 0.04, "friction": 0.6, "enabled": False},
-            {"type": "LineRenderer", "startWidth": 0.08, "endWidth": 0.08, "color": "#3A3650", "sortingOrder": 15},
-            {"type": "Line", "edgeCollider": "Line", "lineRenderer": "Line", "follow": "Line/Follow"},
-        ], [
-            obj("Follow", (0, 0), "Circle", [
-                {"type": "Rigidbody2D", "bodyType": "Kinematic"},
-                {"type": "CircleCollider2D", "radius": 0.056},
-                {"type": "FollowCircle"},
-                sprite("sprites/props/PenDot", 16),
-            ], active=False),
-        ]),
+        obj("GameInit", None, None, [{"type": "GameInit", "appId": "20240817"}]),
+        # The player's side of the world, shown when the intro bar ends.
+        obj("Game", (0, 0), None, None, [
+            obj("Line", (0, 0), "Default", [
+                {"type": "Rigidbody2D", "bodyType": "Kinematic", "mass": 1.0},
+                {"type": "EdgeCollider2D", "points": [], "edgeRadius": 0.04, "friction": 0.6, "enabled": False},
+                {"type": "LineRenderer", "startWidth": 0.08, "endWidth": 0.08, "color": "#3A3650",
+                 "sortingOrder": 15},
+                {"type": "Line", "edgeCollider": "Game/Line", "lineRenderer": "Game/Line",
+                 "follow": "Game/Line/Follow"},
+            ], [
+                obj("Follow", (0, 0), "Circle", [
+                    {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+                    {"type": "CircleCollider2D", "radius": 0.056},
+                    {"type": "FollowCircle"},
+                    sprite("sprites/props/PenDot", 16),
+                ], active=False),
+            ]),
+        ], active=False),
         obj("MusicMgr", None, None, [{"type": "MusicMgr"}]),
+        # Panels in drawing order (later ones on top); their layouts are tools/make_ui.py's.
         obj("Canvas", None, None, [
             {"type": "RectTransform"},
             {"type": "Canvas", "sortingOrder": 10},
             {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
         ], [
-            ui_panel("GamePanel", [{"type": "GamePanel"}]),
-            ui_panel("EndPanel", [{"type": "EndPanel"}]),
-            ui_panel("FailPanel", [{"type": "FailPanel"}]),
-            setting_panel(),
+            {"name": "GamePanel", "template": "UI/GamePanel"},
+            {"name": "ShopPanel", "template": "UI/ShopPanel"},
+            {"name": "SettingPanel", "template": "UI/SettingPanel"},
+            {"name": "EndPanel", "template": "UI/EndPanel"},
+            {"name": "FailPanel", "template": "UI/FailPanel"},
+            {"name": "LoadingPanel", "template": "UI/LoadingPanel", "set": {"LoadingPanel": {"game": "Game"}}},
         ]),
         obj("EventSystem", None, None, [{"type": "EventSystem"}]),
+        # The partner's icon ad with its reward timer, and the native-ad client's bootstrap.
+        {"name": "VexaIconAds", "template": "Profabs/IconAds"},
+        obj("VexaAds", None, None, [{"type": "Test"}]),
+        # Cross-promotion entry points; they stay hidden until the server says the area may show them. Drawn
+        # under the game's canvas so its panels cover them; the client reads its settings from the scene.
+        obj("CrossPromotionHttp", None, None, [{"type": "HttpManager", "networkConfig": "Config/NetworkConfig"}]),
+        {"name": "CrossPromotionUI", "template": "Prefab/CrossPromotionUI", "set": {"Canvas": {"sortingOrder": 7}}},
     ]}
 
 
-def rect(size=None, pos=None, stretch=False):
-    c = {"type": "RectTransform"}
-    if stretch:
-        c.update({"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]})
-    if size:
-        c["sizeDelta"] = size
-    if pos:
-        c["anchoredPosition"] = pos
-    return c
-
-
-def ui_panel(name, components, children=None):
-    return obj(name, None, None, [rect(stretch=True)] + components, children)
-
-
-def ui_toggle(name, pos, icon):
-    path = "Canvas/SettingPanel/Frame/" + name
-    return obj(name, None, None, [
-        rect([220, 100], pos), {"type": "Image", "sprite": "sprites/ui/ToggleOff"},
-        {"type": "Toggle", "graphic": path + "/On", "isOn": True},
-    ], [
-        obj("On", None, None, [rect(stretch=True), {"type": "Image", "sprite": "sprites/ui/ToggleOn",
-                                                     "raycastTarget": False}]),
-        obj("Icon", None, None, [rect([100, 100], [-200, 0]), {"type": "Image", "sprite": icon,
-                                                                "raycastTarget": False}]),
-    ])
-
-
-def setting_panel():
-    root = "Canvas/SettingPanel/"
-    return ui_panel("SettingPanel", [
-        {"type": "SettingPanel", "frame": root + "Frame", "toggleSound": root + "Frame/Sound",
-         "toggleVib": root + "Frame/Vib", "btnClose": root + "Frame/BtnClose"},
-    ], [
-        obj("Dim", None, None, [rect(stretch=True), {"type": "Image", "sprite": "sprites/ui/Dim"}]),
-        obj("Frame", None, None, [rect([800, 700]), {"type": "Image", "sprite": "sprites/ui/Panel"}], [
-            ui_toggle("Sound", [80, 100], "sprites/ui/IconSoundOn"),
-            ui_toggle("Vib", [80, -100], "sprites/ui/IconVibOn"),
-            obj("BtnClose", None, None, [rect([120, 120], [360, 310]),
-                                         {"type": "Image", "sprite": "sprites/ui/BtnClose"}, {"type": "Button"}]),
-        ]),
-    ])
-
-
-def loading_scene():
-    return {"name": "Loading", "objects": [obj("Main Camera", (0, 0), None, [{"type": "Camera", "isMain": True}]),
-                                           obj("Loading", None, None, [{"type": "LoadingSwitch"}])]}
 
 
 def write(base, rel, doc):
@@ -1035,7 +1004,6 @@ def main():
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets"))
     out = ap.parse_args().out
     write(out, "scenes/GameScene", game_scene())
-    write(out, "scenes/Loading", loading_scene())
     for i in range(len(CARS)):
         write(out, "models/cars/Car%d" % i, car_template(i))
     for i in range(GAS_COUNT):

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/object/World.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -36,12 +38,14 @@ struct ReplayEvent {
     double t;
     PointerEventType type;
     Vec2 position;
+    std::string scene;  // a marker: later times count from when this scene is active
 };
 
 struct State {
     std::deque<Queued> queue;
     std::vector<ReplayEvent> replay;
     size_t replayNext = 0;
+    double replayBase = 0;
     ReplayClock clock = ReplayClock::Unscaled;
 
     bool held = false;
@@ -107,6 +111,12 @@ std::string ParseReplayLine(const std::string& line, ReplayEvent& out) {
     auto j = nlohmann::json::parse(line, nullptr, false);
     if (j.is_discarded()) return "not valid JSON";
     if (!j.is_object()) return "expected an object";
+    if (auto scene = j.find("scene"); scene != j.end()) {
+        if (!scene->is_string() || scene->get<std::string>().empty()) return "\"scene\" must be a scene name";
+        out.scene = scene->get<std::string>();
+        out.t = 0;
+        return {};
+    }
     auto number = [&](const char* key, double& v) -> std::string {
         auto it = j.find(key);
         if (it == j.end()) return std::string("missing \"") + key + "\"";
@@ -244,6 +254,11 @@ bool Input::LoadReplay(const std::string& path) {
             Log::Error("Input replay " + path + " line " + std::to_string(number) + ": " + reason);
             continue;
         }
+        if (!e.scene.empty()) {
+            events.push_back(e);
+            last = 0;
+            continue;
+        }
         if (e.t < last) {
             // Kept in file order: it follows the line before it.
             Log::Warning("Input replay " + path + " line " + std::to_string(number) +
@@ -255,6 +270,7 @@ bool Input::LoadReplay(const std::string& path) {
     }
     s.replay = std::move(events);
     s.replayNext = 0;
+    s.replayBase = 0;
     Log::Info("Input replay " + path + ": " + std::to_string(s.replay.size()) + " events" +
               (bad > 0 ? ", " + std::to_string(bad) + " bad lines skipped" : std::string()));
     return true;
@@ -342,8 +358,16 @@ void Input::BeginFrame() {
     Vec2 before = s.position;
 
     double now = ReplayNow();
-    while (s.replayNext < s.replay.size() && s.replay[s.replayNext].t <= now + kDueSlack) {
-        const auto& e = s.replay[s.replayNext++];
+    while (s.replayNext < s.replay.size()) {
+        const auto& e = s.replay[s.replayNext];
+        if (!e.scene.empty()) {
+            if (World::Get().activeScene().name != e.scene) break;
+            s.replayBase = now;
+            ++s.replayNext;
+            continue;
+        }
+        if (s.replayBase + e.t > now + kDueSlack) break;
+        ++s.replayNext;
         Enqueue(e.type, e.position);
     }
 
@@ -372,6 +396,7 @@ void Input::ResetForTests() {
     s.queue.clear();
     s.replay.clear();
     s.replayNext = 0;
+    s.replayBase = 0;
     s.clock = ReplayClock::Unscaled;
     s.held = s.down = s.up = false;
     s.position = {};

@@ -193,6 +193,9 @@ void GameManager::LoadLevl() {
 }
 
 void GameManager::BuildLevel() {
+    // Without it the level gates of the preinstalled ad rules never open.
+    Track([](IGameServices& s) { s.SetAdsLevel(UserData::Instance().data.currentLevel); },
+          "AdsManager SetCurrentLevel error: ");
     std::string path = MapPathFor(UserData::Instance().data.currentLevel);
     engine::Object* map = path.empty() ? nullptr : ResMgr::GetInstance()->Load<engine::Object>(path);
     if (map == nullptr) {

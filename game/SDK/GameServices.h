@@ -1,9 +1,10 @@
 #pragma once
-// The game's calls into ads and analytics. The default reaches the ad facade when one is attached and logs
-// the analytics reports; the SDK layer's trackers replace it (Set) once they exist, and tests record through
-// it.
+// The game's calls into ads and analytics: by default the ad facade (when attached), the partner tracker,
+// GameAnalytics and Adjust. Tests record through a replacement (Set).
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class IGameServices {
 public:
@@ -21,6 +22,14 @@ public:
     // The ad facade (AdsManager::Instance()); false when it has none (the interstitial is skipped).
     virtual bool HasAds();
     virtual void ShowInterstitial();
+    // Firebase start-up: begins the dependency check.
+    virtual void EnsureFirebaseInitialized();
+    // The cross-promotion core's reward event: `handler` gets the amount texts of the claimed items, in list
+    // order. The default has no cross-promotion and never calls it.
+    using RewardHandler = std::function<void(const std::vector<std::string>& itemRewardNums)>;
+    virtual void SubscribeCrossPromotionReward(RewardHandler handler);
+    // The level the ad pacing's level gates see (nothing without a facade).
+    virtual void SetAdsLevel(int level);
 };
 
 class GameServices {

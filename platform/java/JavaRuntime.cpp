@@ -367,14 +367,15 @@ JavaClassBuilder& JavaClassBuilder::StaticField(std::string name, std::string de
     def_.fields.push_back(std::move(f));
     return *this;
 }
-JavaClassBuilder& JavaClassBuilder::StaticValue(std::string name, std::string descriptor, JavaValue initial) {
+JavaClassBuilder& JavaClassBuilder::StaticValue(std::string name, std::string descriptor, JavaValue initial,
+                                                bool secret) {
     struct Cell {
         std::mutex mutex;
         JavaValue value;
     };
     auto cell = std::make_shared<Cell>();
     cell->value = std::move(initial);
-    return StaticField(
+    StaticField(
         std::move(name), std::move(descriptor),
         [cell] {
             std::lock_guard lock(cell->mutex);
@@ -384,6 +385,8 @@ JavaClassBuilder& JavaClassBuilder::StaticValue(std::string name, std::string de
             std::lock_guard lock(cell->mutex);
             cell->value = v;
         });
+    def_.fields.back().secret = secret;
+    return *this;
 }
 JavaClassDef JavaClassBuilder::Build() {
     return std::move(def_);
@@ -528,9 +531,10 @@ JavaValue AndroidJavaClass::GetStaticValue(const std::string& field, detail::Ret
 
 void AndroidJavaClass::SetStaticValue(const std::string& field, const JavaValue& value) const {
     const auto& def = Def();
-    Trace::Write("java", name_ + "." + field + "=", nlohmann::ordered_json::array({value.ToJson()}));
-    detail::CheckFault(name_, field);
     const detail::JavaField* f = detail::FindField(def, field);
+    nlohmann::ordered_json shown = f != nullptr && f->secret && !value.IsNull() ? "<hidden>" : value.ToJson();
+    Trace::Write("java", name_ + "." + field + "=", nlohmann::ordered_json::array({shown}));
+    detail::CheckFault(name_, field);
     if (f == nullptr || !detail::ArgFits(f->type, value)) {
         throw AndroidJavaException("java.lang.NoSuchFieldError: no \"" + detail::ArgDescriptor(value) +
                                    "\" field \"" + field + "\" in class \"L" + detail::Slashed(name_) +

@@ -53,6 +53,7 @@ struct JavaField {
     bool isFinal = false;
     std::function<JavaValue()> get;
     std::function<void(const JavaValue&)> set;
+    bool secret = false;  // what is written is kept out of the trace
 };
 
 struct JavaClassDef {
@@ -76,8 +77,10 @@ public:
     // A field read (and, when `set` is given, written) through functions.
     JavaClassBuilder& StaticField(std::string name, std::string descriptor, std::function<JavaValue()> get,
                                   std::function<void(const JavaValue&)> set = {});
-    // A plain writable static field holding a value, under its own lock.
-    JavaClassBuilder& StaticValue(std::string name, std::string descriptor, JavaValue initial);
+    // A plain writable static field holding a value, under its own lock. A secret field's writes are traced
+    // without their value.
+    JavaClassBuilder& StaticValue(std::string name, std::string descriptor, JavaValue initial,
+                                  bool secret = false);
     // An interface method (no body: proxies implement it).
     JavaClassBuilder& Abstract(std::string name, std::string descriptor);
     JavaClassDef Build();

@@ -75,7 +75,7 @@ void RegisterPartnerClasses() {
                      })
                  .StaticValue("AppId", "J", JavaValue(int64_t{0}))
                  .StaticValue("AppKey", kS, JavaValue())
-                 .StaticValue("AppSecret", kS, JavaValue())
+                 .StaticValue("AppSecret", kS, JavaValue(), /*secret=*/true)
                  .Static("SetDefaultRegion", "(" + s + ")V", Nothing)
                  .Static("InitVeskSDK", "()V",
                          [vesk](const JavaArgs&) {

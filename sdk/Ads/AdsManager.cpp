@@ -10,6 +10,7 @@
 #include "platform/GameAnalytics.h"
 #include "sdk/Ads/AdsLogic.h"
 #include "sdk/Ads/AdsStore.h"
+#include "sdk/Ads/OverseasAdsSdk.h"
 #include "sdk/Ads/TestAdsSdk.h"
 #include "sdk/Scripts/ForceInterstitialHelper.h"
 
@@ -19,11 +20,15 @@ using SDPackage::AdsLogic;
 namespace {
 
 // The backend class of a platform; null for platforms that use the test backend.
-std::unique_ptr<SDPackage::IAdsSDK> MakeBackend(
-    AdsPlatform platform, const std::shared_ptr<SDPackage::AdsInfoSetting>& /*setting*/) {
+std::unique_ptr<SDPackage::IAdsSDK> MakeBackend(AdsPlatform platform,
+                                                const std::shared_ptr<SDPackage::AdsInfoSetting>& setting) {
+    if (AdsManager::backendFactory) {
+        if (auto built = AdsManager::backendFactory(platform, setting)) return built;
+    }
     switch (platform) {
-        case AdsPlatform::Admob:     // the AdMob backend is not built yet: test backend meanwhile
-        case AdsPlatform::Overseas:  // the overseas backend is not built yet: test backend meanwhile
+        case AdsPlatform::Overseas:
+            return std::make_unique<SDPackage::OverseasAdsSdk>(setting);
+        case AdsPlatform::Admob:  // built by the registered factory (the AdMob backend), else the test one
         default:
             return nullptr;
     }
@@ -177,8 +182,10 @@ void AdsManager::ShowInterstitial() {
 }
 
 void AdsManager::ShowReward(AdsRewardType type, std::function<void()> callback, bool /*useTicket*/) {
-    if (_mainAdsSDK) _mainAdsSDK->ShowReward();
+    // The pending type first: an SDK may report the ad's opening from its own thread before ShowReward
+    // returns, and its analytics read the type then.
     AdsLogic::SetReward(std::move(callback), type);
+    if (_mainAdsSDK) _mainAdsSDK->ShowReward();
 }
 
 void AdsManager::ShowBanner(bool show) {

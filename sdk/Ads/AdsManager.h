@@ -60,6 +60,12 @@ public:
     // Gives the partner tracker the app's package name during set-up; a throw is logged and set-up goes on.
     static inline std::function<void(const std::string& packageName)> partnerTrackerSetup;
 
+    // Builds the backend of a platform that has its own class (the analytics package registers the AdMob
+    // backend here); unset or null: the platforms' built-in choice.
+    using BackendFactory = std::function<std::unique_ptr<SDPackage::IAdsSDK>(
+        AdsPlatform, const std::shared_ptr<SDPackage::AdsInfoSetting>&)>;
+    static inline BackendFactory backendFactory;
+
     // Whole number as C# reads it: optional blanks and sign, no fraction, within int range.
     static bool TryParseInt(const std::string& text, int& out);
 

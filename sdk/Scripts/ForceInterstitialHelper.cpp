@@ -42,6 +42,8 @@ void ForceInterstitialHelper::Update() {
         if (countDown && !countDown->activeSelf()) countDown->SetActive(true);
         progressFill = ProgressFill(_timer);
         timeText = TimeText(_timer);
+        if (progress) progress->SetFillAmount(progressFill);
+        if (time) time->SetText(timeText);
     }
     if (_timer <= 0) {
         if (countDown) countDown->SetActive(false);

@@ -5,13 +5,17 @@
 
 #include "engine/object/Object.h"
 #include "engine/serialize/Fields.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 namespace SDPackage {
 
 class ForceInterstitialHelper : public engine::Component {
 public:
     static void Describe(engine::Fields<ForceInterstitialHelper>& f) {
-        f.Add("countDown", &ForceInterstitialHelper::countDown);
+        f.Add("countDown", &ForceInterstitialHelper::countDown)
+            .Add("progress", &ForceInterstitialHelper::progress)
+            .Add("time", &ForceInterstitialHelper::time);
     }
 
     static void StartCountDown();
@@ -29,6 +33,8 @@ public:
 
     // The countdown panel, shown for the last five seconds.
     engine::Ref<engine::Object> countDown;
+    engine::Ref<engine::ui::Image> progress;
+    engine::Ref<engine::ui::Text> time;
     // Last values given to the panel's bar and text.
     float progressFill = 0;
     std::string timeText;

@@ -1,15 +1,22 @@
 #include "sdk/Scripts/UIAds.h"
 
+#include "engine/ui/Selectable.h"
 #include "sdk/Ads/AdsInfoSetting.h"
 #include "sdk/Ads/AdsManager.h"
 
 void UIAds::Start() {
     SetButtonVisible(false);
+    if (bannerHideBtn)
+        if (auto* button = bannerHideBtn->GetComponent<engine::ui::Button>())
+            button->onClick.Add(engine::Bind(this, &UIAds::OnClickBannerHide));
     ActiveBtn.Add(engine::Bind(this, &UIAds::OpenBtn));
     NonActiveBtn.Add(engine::Bind(this, &UIAds::CloseBtn));
 }
 
 void UIAds::OnDestroy() {
+    if (bannerHideBtn)
+        if (auto* button = bannerHideBtn->GetComponent<engine::ui::Button>())
+            button->onClick.Remove(engine::Bind(this, &UIAds::OnClickBannerHide));
     ActiveBtn.Remove(engine::Bind(this, &UIAds::OpenBtn));
     NonActiveBtn.Remove(engine::Bind(this, &UIAds::CloseBtn));
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/object/World.h"
 #include "engine/render/RenderDevice.h"
 #include "support/EngineFixture.h"
 #include "support/MediaFixtures.h"
@@ -187,6 +188,37 @@ TEST_F(InputTest, ReplayKeepsGoingWhileTheGameHoldsTimeUnlessToldToUseScaledTime
     ups.clear();
     Record(30, downs, ups);
     EXPECT_EQ(ups.size(), 1u);
+}
+
+TEST_F(InputTest, ReplayHeldBehindASceneMarkerCountsFromThatScene) {
+    // A run that starts in one scene and plays in another: touches after the marker wait for it.
+    std::string path = WriteReplay(
+        "{\"t\": 0.0, \"type\": \"move\", \"x\": 5, \"y\": 5}\n"
+        "{\"scene\": \"Level\"}\n"
+        "{\"t\": 0.1, \"type\": \"down\", \"x\": 1, \"y\": 2}\n"
+        "{\"t\": 0.2, \"type\": \"up\", \"x\": 1, \"y\": 2}\n");
+    ASSERT_TRUE(Input::LoadReplay(path));
+    std::vector<int64_t> downs, ups;
+    Record(45, downs, ups);
+    EXPECT_TRUE(downs.empty());
+    EXPECT_EQ(Input::mousePosition(), (Vec2{5, 5}));  // lines before the marker still ran
+    EXPECT_EQ(Input::pendingReplayEvents(), 3u);
+
+    World::Get().SetActiveScene(World::Get().CreateScene("Level", "", 1));
+    const int64_t switched = Time::frameCount();
+    Record(30, downs, ups);
+    ASSERT_EQ(downs.size(), 1u);
+    ASSERT_EQ(ups.size(), 1u);
+    // Frame k runs at k/90 s: 0.1 s after the marker was seen is 9 frames on, give or take the marker's
+    // frame.
+    EXPECT_NEAR(static_cast<double>(downs[0] - switched), 10.0, 1.0);
+    EXPECT_NEAR(static_cast<double>(ups[0] - switched), 19.0, 1.0);
+
+    path = WriteReplay("{\"scene\": 3}\n{\"scene\": \"\"}\n");
+    LogCapture logs;
+    ASSERT_TRUE(Input::LoadReplay(path));
+    EXPECT_EQ(Input::pendingReplayEvents(), 0u);
+    EXPECT_EQ(logs.Count(LogLevel::Error, "must be a scene name"), 2);
 }
 
 TEST_F(InputTest, BadReplayLinesAreReportedWithTheirNumberAndGoodLinesKept) {

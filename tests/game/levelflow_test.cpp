@@ -227,6 +227,7 @@ public:
     void ProgressionFail(const std::string& n) override { calls.push_back("GA fail " + n); }
     void AdjustTrackLevel() override { calls.push_back("adjust"); }
     bool HasAds() override { return false; }
+    void SetAdsLevel(int level) override { calls.push_back("ads level " + std::to_string(level)); }
 };
 
 TEST_F(GameSceneTest, LevelReportsReachTheTrackersAndAFailingTrackerOnlyLogs) {
@@ -244,9 +245,9 @@ TEST_F(GameSceneTest, LevelReportsReachTheTrackersAndAFailingTrackerOnlyLogs) {
     gm().Success();
     RunSeconds(2.1);
     gm().NextGame();
-    EXPECT_EQ(services->calls,
-              (std::vector<std::string>{"start 7", "failed 7", "GA fail Level_7", "success 7", "adjust",
-                                        "GA start Level_8", "start 8"}));
+    EXPECT_EQ(services->calls, (std::vector<std::string>{
+                                   "ads level 7", "start 7", "failed 7", "GA fail Level_7", "ads level 7",
+                                   "success 7", "adjust", "GA start Level_8", "ads level 8", "start 8"}));
     GameServices::Set(nullptr);
 }
 

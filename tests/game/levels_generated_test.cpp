@@ -14,9 +14,10 @@ extern char** environ;
 
 namespace {
 
-TEST(LevelsGeneratedTest, CommittedTemplatesMatchTheGenerator) {
+// Runs `tool --out DIR` and compares every file it writes with the committed one; returns the file count.
+int CompareWithGenerator(const std::string& tool) {
     testing_support::TempDir dir;
-    std::string script = std::string(PENROAD_SOURCE_DIR) + "/tools/make_levels.py";
+    std::string script = std::string(PENROAD_SOURCE_DIR) + "/tools/" + tool;
     std::string out = dir.path();
     std::vector<std::string> args{"python3", script, "--out", out};
     std::vector<char*> argv;
@@ -24,10 +25,10 @@ TEST(LevelsGeneratedTest, CommittedTemplatesMatchTheGenerator) {
         argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ(posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ), 0);
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tool;
     int files = 0;
     for (auto& e : std::filesystem::recursive_directory_iterator(out)) {
         if (!e.is_regular_file()) continue;
@@ -35,10 +36,21 @@ TEST(LevelsGeneratedTest, CommittedTemplatesMatchTheGenerator) {
         auto rel = std::filesystem::relative(e.path(), out);
         auto committed = engine::ReadFile(std::string(PENROAD_SOURCE_DIR) + "/assets/" + rel.string());
         auto fresh = engine::ReadFile(e.path().string());
-        ASSERT_TRUE(committed) << rel << " is not committed";
-        EXPECT_EQ(*committed, *fresh) << rel << " differs from tools/make_levels.py's output";
+        EXPECT_TRUE(committed) << rel << " is not committed";
+        if (committed && fresh) {
+            EXPECT_EQ(*committed, *fresh) << rel << " differs from tools/" << tool << "'s output";
+        }
     }
-    EXPECT_GE(files, 5 + 2);  // five maps and two scenes at least
+    return files;
+}
+
+TEST(LevelsGeneratedTest, CommittedTemplatesMatchTheGenerator) {
+    EXPECT_GE(CompareWithGenerator("make_levels.py"), 5 + 2);  // five maps and two scenes at least
+}
+
+TEST(LevelsGeneratedTest, CommittedUiTemplatesMatchTheGenerator) {
+    // The HUD, intro, win, fail, shop, cell, settings, canvas and event system templates and the coin flight.
+    EXPECT_EQ(CompareWithGenerator("make_ui.py"), 10);
 }
 
 }  // namespace

@@ -56,7 +56,9 @@ TEST_F(GameSceneTest, BridgeStrokeWinsMapZeroAndTheLevelFlowAdvancesTheRecord) {
     EXPECT_TRUE(gm().isGameOver);
     EXPECT_EQ(failShows(), 0);
 
-    // The panel's end hands over to the level flow: the record holds the next level.
+    // The claim's coin flight hands over to the level flow: the record holds the next level.
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(Tap(*EndPanel::GetInstance()->btnClaim));
     ASSERT_TRUE(RunUntil([&] { return UserData::Instance().data.currentLevel == 2; }, 5.0));
     auto text = engine::ReadFile(RecordFile().string());
     ASSERT_TRUE(text);

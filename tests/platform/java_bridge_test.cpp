@@ -135,6 +135,22 @@ TEST_F(JavaBridgeTest, StaticFieldsKeepTheirJavaTypes) {
                 HasSubstr("java.lang.NoSuchFieldError"));
 }
 
+TEST_F(JavaBridgeTest, ASecretFieldIsWrittenButTracedWithoutItsValue) {
+    platform::TraceCapture trace;
+    AndroidJavaClass vesk("com.quorvenix.veskinit.VeskSDKInit");
+    vesk.SetStatic("AppSecret", std::string("s3cr3t-value"));
+    vesk.SetStatic("AppKey", std::string("9173"));
+    vesk.SetStatic("AppSecret", nullptr);
+    vesk.SetStatic("AppSecret", std::string("s3cr3t-value"));
+    EXPECT_EQ(vesk.GetStatic<std::string>("AppSecret"), "s3cr3t-value");
+    std::vector<std::string> writes;
+    for (const auto& e : trace.Find("java"))
+        writes.push_back(e.call.substr(e.call.rfind('.') + 1) + " " + e.args.dump());
+    EXPECT_THAT(writes,
+                ::testing::ElementsAre(R"(AppSecret= ["<hidden>"])", R"(AppKey= ["9173"])",
+                                       "AppSecret= [null]", R"(AppSecret= ["<hidden>"])", "AppSecret []"));
+}
+
 TEST_F(JavaBridgeTest, NullAndDisposedWrappersThrowInsteadOfCrashing) {
     AndroidJavaObject none;
     EXPECT_THAT(JavaError([&] { none.Call("Init"); }), HasSubstr("java.lang.NullPointerException"));

@@ -11,6 +11,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
+#include "sdk/Ads/OverseasAdsSdk.h"
 #include "sdk/OverSeasAd/GlobalProperties.h"
 
 using namespace SDPackage;
@@ -64,8 +65,13 @@ TEST_F(AbDecisionTest, TargetTestAndVariantPickThePlatformOrNoFacade) {
         ASSERT_NE(ads, nullptr);
         EXPECT_EQ(&ads->gameObject(), switcherObject.get());
         EXPECT_EQ(ads->platform, c.platform);
-        // Until the AdMob and overseas backends exist, both use the test backend.
-        EXPECT_NE(dynamic_cast<TestAdsSdk*>(ads->mainAdsSDK()), nullptr);
+        // The overseas platform has its backend; AdMob's is registered by the analytics package (not
+        // here), so it falls back to the test backend.
+        if (c.platform == AdsPlatform::Overseas) {
+            EXPECT_NE(dynamic_cast<SDPackage::OverseasAdsSdk*>(ads->mainAdsSDK()), nullptr);
+        } else {
+            EXPECT_NE(dynamic_cast<TestAdsSdk*>(ads->mainAdsSDK()), nullptr);
+        }
         EXPECT_EQ(ads->adsInfoSetting(), AdsInfoBase::Setting());
         EXPECT_EQ(CountExact(log, "Initializing AdsManager"), 1);
         EXPECT_EQ(trace.Count("gameanalytics", "Initialize"), 2);  // the switch, then the facade

@@ -38,7 +38,6 @@ void ExpectDefaults(const AdsInfoSetting& s) {
     EXPECT_FALSE(s.preinstalled);
     EXPECT_FALSE(s.preinstalledSp);
     EXPECT_FALSE(s.adsStartModel);
-    EXPECT_EQ(s.bannerId, "");
     EXPECT_EQ(s.maxAppOpenId, "");
 }
 
@@ -47,6 +46,9 @@ TEST_F(AdsSettingTest, ShippedAssetHoldsTheDefaultsAndIsOneSharedObject) {
     auto a = AdsInfoBase::Setting();
     ASSERT_NE(a, nullptr);
     ExpectDefaults(*a);
+    // The shipped asset names the AdMob sample units, so the desktop game loads and shows ads.
+    EXPECT_EQ(a->bannerId, "ca-app-pub-3940256099942544/6300978111");
+    EXPECT_EQ(a->rewardId, "ca-app-pub-3940256099942544/5224354917");
     EXPECT_EQ(a, AdsInfoBase::Setting());
     EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
     EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0);  // every field of the file is known
@@ -92,6 +94,7 @@ TEST_F(AdsSettingTest, MissingOrBrokenAssetIsLoggedOnceAndTheDefaultsServeTheRun
         auto s = AdsInfoBase::Setting();
         ASSERT_NE(s, nullptr);
         ExpectDefaults(*s);  // one bad value never leaves a half-read asset
+        EXPECT_EQ(s->bannerId, "");
         EXPECT_EQ(log.Count(LogLevel::Error, "Error Ads Setting"), 1);
         EXPECT_EQ(log.Count(c.cause), 1);
         // Later readers share the fallback and nothing is logged again.

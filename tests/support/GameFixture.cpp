@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "crosspromotion/CrossPromotionComponents.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
 #include "engine/haptics/Haptics.h"
@@ -20,14 +21,33 @@
 #include "game/GameComponents.h"
 #include "game/Panel/EndPanel.h"
 #include "game/Panel/FailPanel.h"
+#include "game/Panel/LoadingPanel.h"
 #include "game/ProjectBase/Event/EventCenter.h"
 #include "game/SDK/GameServices.h"
 #include "game/UserData.h"
+#include "platform/Platform.h"
+#include "platform/PlatformSystem.h"
+#include "sdk/Ads/AdsInfoSetting.h"
+#include "sdk/Ads/AdsLogic.h"
+#include "sdk/Ads/AdsManager.h"
+#include "vexaads/VexaAdsComponents.h"
 
 namespace gametest {
 
+namespace {
+void ResetAdLayer() {
+    SDPackage::AdsLogic::ResetForTests();
+    SDPackage::ThreadedCallback::ResetForTests();
+    SDPackage::AdsInfoBase::ResetForTests();
+    SDPackage::TestAdsView::SetCurrent(nullptr);
+}
+}  // namespace
+
 void GameSceneTest::SetUp() {
     EngineTest::SetUp();
+    ResetAdLayer();
+    // The scene's start-up calls the SDK stand-ins; nothing of an earlier test may still be due.
+    platform::Platform::ResetForTests();
     engine::Input::ResetForTests();
     engine::Haptics::ResetForTests();
     engine::Audio::ClearPlayed();
@@ -37,7 +57,9 @@ void GameSceneTest::SetUp() {
         engine::RegisterPhysicsComponents(engine::Registry::Get());
         engine::RegisterRenderComponents(engine::Registry::Get());
         engine::RegisterUiComponents(engine::Registry::Get());
+        CrossPromotion::RegisterComponents(engine::Registry::Get());
         RegisterGameComponents(engine::Registry::Get());
+        VexaAds::RegisterComponents(engine::Registry::Get());
         registered = true;
     }
     engine::Physics2D::Install();
@@ -55,11 +77,26 @@ void GameSceneTest::SetUp() {
 
 void GameSceneTest::TearDown() {
     engine::Engine::ResetForTests();
+    ResetAdLayer();
+    platform::Platform::ResetForTests();
+    if (platformInstalled_) platform::Platform::Shutdown();
     GameServices::Set(nullptr);
     engine::Input::ResetForTests();
     UserData::ResetForTests();
     EventCenter::GetInstance()->Clear();
     EngineTest::TearDown();
+}
+
+AdsManager* GameSceneTest::AttachTestAds() {
+    if (!platformInstalled_) {
+        platform::PlatformSystem::Install("", "", true);
+        platformInstalled_ = true;
+    }
+    SDPackage::TestAdsView::SetCurrent(&adView);
+    engine::Object* host = engine::Object::Create("AdsManager");
+    auto* ads = host->AddComponent<AdsManager>();
+    ads->SetPlatform(AdsPlatform::Admob);
+    return ads;
 }
 
 void GameSceneTest::SaveLevel(int level) {
@@ -71,9 +108,43 @@ void GameSceneTest::SaveLevel(int level) {
     UserData::ResetForTests();
 }
 
-void GameSceneTest::LoadGameScene() {
+void GameSceneTest::LoadGameScene(bool intro) {
     engine::SceneManager::LoadScene(1);
     RunFrames(2);  // the load at the end of the first frame, the starts in the second
+    if (intro) return;
+    auto* loading = engine::FindObjectOfType<LoadingPanel>();
+    ASSERT_NE(loading, nullptr);
+    loading->Finish();
+    RunFrames(1);  // the starts of what the intro revealed
+}
+
+void GameSceneTest::TapAt(engine::Vec2 screen) {
+    engine::Input::InjectPointer(engine::PointerEventType::Down, screen.x, screen.y);
+    RunFrames(1);
+    engine::Input::InjectPointer(engine::PointerEventType::Up, screen.x, screen.y);
+    RunFrames(1);
+}
+
+void GameSceneTest::Tap(const engine::Object& target) {
+    auto* rt = target.GetComponent<engine::ui::RectTransform>();
+    ASSERT_NE(rt, nullptr) << target.name() << " is not on a canvas";
+    ASSERT_TRUE(target.activeInHierarchy()) << target.name() << " is hidden";
+    engine::ui::Canvas::ForceUpdateCanvases();
+    engine::Rect r = rt->screenRect();
+    engine::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    auto hits = engine::ui::EventSystem::RaycastAll(centre);
+    ASSERT_FALSE(hits.empty()) << "nothing to tap at " << target.name();
+    // The top-most hit must be the target or lie inside it.
+    bool inside = false;
+    for (const engine::Transform* t = &hits[0].gameObject->transform(); t != nullptr && !inside;
+         t = t->parent())
+        inside = &t->gameObject() == &target;
+    ASSERT_TRUE(inside) << hits[0].gameObject->name() << " lies on top of " << target.name();
+    TapAt(centre);
+}
+
+void GameSceneTest::Tap(const engine::Component& target) {
+    Tap(target.gameObject());
 }
 
 void GameSceneTest::Replay(const std::string& fixture) {

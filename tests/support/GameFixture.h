@@ -8,8 +8,14 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "sdk/Ads/TestAdsSdk.h"
 #include "support/EngineFixture.h"
 
+namespace engine {
+class Component;
+class Object;
+}  // namespace engine
+class AdsManager;
 class GameManager;
 class Line;
 class CarController;
@@ -23,8 +29,14 @@ protected:
 
     // Saves a record at `level` (map level - 1) in the data folder.
     void SaveLevel(int level);
-    // Loads the game scene (build index 1) and runs the frame that builds it.
-    void LoadGameScene();
+    // Loads the game scene (build index 1), runs the frame that builds it and, unless `intro`, ends the intro
+    // bar at once so the player can draw from the next frame.
+    void LoadGameScene(bool intro = false);
+    // A tap (press, release a frame later) at a screen point, or at the centre of a UI object's rectangle;
+    // runs the frames that deliver it. Fails the test when something else lies on top of the object.
+    void TapAt(engine::Vec2 screen);
+    void Tap(const engine::Component& target);
+    void Tap(const engine::Object& target);
     // Replays a committed fixture from tests/fixtures/.
     void Replay(const std::string& fixture);
     // Writes and replays a stroke through world points: press at `t0`, `moves` moves over `seconds`, then a
@@ -42,6 +54,11 @@ protected:
         return pred();
     }
 
+    // An ad facade kept across scenes with the test backend, as the platform switch attaches it (call before
+    // loading the game scene). Its placeholder ads are `adView`: Close() them, PressReward() to earn.
+    AdsManager* AttachTestAds();
+    SDPackage::TestAdPlaceholders adView;
+
     static engine::Vec2 WorldToScreen(engine::Vec2 world);
     std::filesystem::path RecordFile() const;
     int PlayCount(const std::string& clip) const;
@@ -54,6 +71,7 @@ protected:
 
     std::filesystem::path data_;
     int replays_ = 0;
+    bool platformInstalled_ = false;
 };
 
 }  // namespace gametest

@@ -1,0 +1,126 @@
+#include "vexaads/Common/FileTool.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/Utf.h"
+
+namespace MarlowenInternelSDK {
+
+namespace {
+
+void AppendUnit(std::string& out, uint32_t unit) {
+    out += static_cast<char>(unit & 0xFF);
+    out += static_cast<char>((unit >> 8) & 0xFF);
+}
+
+}  // namespace
+
+std::string FileTool::DecodeUtf16Le(const std::string& bytes) {
+    return engine::DecodeUtf16(bytes, false);
+}
+
+std::string FileTool::EncodeUtf16Le(const std::string& utf8) {
+    std::string out;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        auto c = static_cast<unsigned char>(utf8[i]);
+        uint32_t cp = 0xFFFD;
+        size_t len = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c >> 5) == 0x6 && i + 1 < utf8.size()) {
+            cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+            len = 2;
+        } else if ((c >> 4) == 0xE && i + 2 < utf8.size()) {
+            cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
+                 (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
+            len = 3;
+        } else if ((c >> 3) == 0x1E && i + 3 < utf8.size()) {
+            cp = ((c & 0x07u) << 18) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 12) |
+                 ((static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu) << 6) |
+                 (static_cast<unsigned char>(utf8[i + 3]) & 0x3Fu);
+            len = 4;
+        }
+        i += len;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            AppendUnit(out, 0xD800 + (cp >> 10));
+            AppendUnit(out, 0xDC00 + (cp & 0x3FF));
+        } else {
+            AppendUnit(out, cp);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+struct ReadResult {
+    bool ok = false;
+    std::string text;
+    std::string error;
+};
+
+ReadResult ReadUtf16File(const std::string& filePath) {
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in) return {false, "", "Could not open file '" + filePath + "'."};
+    std::string result;
+    char buffer[4096];
+    for (;;) {
+        in.read(buffer, sizeof(buffer));
+        std::streamsize n = in.gcount();
+        if (n <= 0) break;
+        result += FileTool::DecodeUtf16Le(std::string(buffer, static_cast<size_t>(n)));
+    }
+    if (in.bad()) return {false, "", "Could not read file '" + filePath + "'."};
+    return {true, std::move(result), ""};
+}
+
+}  // namespace
+
+engine::Task<std::string> FileTool::ReadTextAsync(std::string filePath) {
+    auto job = engine::RunOnWorker([filePath]() { return ReadUtf16File(filePath); });
+    ReadResult read = co_await job;
+    if (!read.ok) throw std::runtime_error(read.error);
+    co_return read.text;
+}
+
+engine::Task<std::string> FileTool::ProcessReadAsync(std::string filePath) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(filePath, ec)) {
+        engine::Log::Error("file not found: " + filePath);
+        co_return std::string();
+    }
+    auto job = engine::RunOnWorker([filePath]() { return ReadUtf16File(filePath); });
+    ReadResult read = co_await job;
+    if (!read.ok) {
+        engine::Log::Error(read.error);
+        co_return std::string();
+    }
+    co_return read.text;
+}
+
+engine::Task<void> FileTool::WriteTextAsync(std::string filePath, std::string text) {
+    // Awaiters are named locals throughout: GCC 12 destroys a temporary awaiter holding a capturing lambda
+    // twice when it is built inside the co_await expression.
+    std::string bytes = EncodeUtf16Le(text);
+    auto job = [filePath, bytes = std::move(bytes)]() {
+        std::fstream out(filePath, std::ios::binary | std::ios::in | std::ios::out);
+        if (!out) {
+            std::ofstream create(filePath, std::ios::binary);
+            create.close();
+            out.open(filePath, std::ios::binary | std::ios::in | std::ios::out);
+        }
+        if (!out) throw std::runtime_error("Could not open file '" + filePath + "' for writing.");
+        out.seekp(0);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) throw std::runtime_error("Could not write file '" + filePath + "'.");
+    };
+    auto work = engine::RunOnWorker(std::move(job));
+    co_await work;
+}
+
+}  // namespace MarlowenInternelSDK
