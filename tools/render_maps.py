@@ -1,18 +1,17 @@
 #!/usr/bin/env python3
-"""Renders maps to PNG through the game itself (penroad --headless --screenshot, the offscreen renderer) and
-lays them out on a contact sheet.
+"""Renders maps to PNG through the game itself and lays them out on a contact sheet.
 
   python3 tools/render_maps.py [--maps 0-19] [--out docs/maps-0-19.png] [--build DIR] [--start] [--keep DIR]
 
-Each map is shown as the player sees it at the end of its committed solution stroke, just before the finger
-lifts (--start: as the level opens, before any stroke). The sheet is written by the solver tool's `sheet`
-command; --keep also keeps the full-size pictures. Needs the build's penroad and penroad_solver (default
-build-rel). Python 3 standard library only.
+Each map is drawn by the solver tool's `picture` command: the real game scene on the offscreen renderer,
+written through the engine's screenshot path, as the player sees it at the end of the map's committed
+solution stroke, just before the finger lifts (--start: as the level opens, before any stroke). The sheet is
+written by the tool's `sheet` command; --keep also keeps the full-size pictures. Needs the build's
+penroad_solver (default build-rel). Python 3 standard library only.
 """
 
 import argparse
 import concurrent.futures
-import json
 import os
 import shutil
 import subprocess
@@ -34,24 +33,11 @@ def parse_maps(text):
     return maps
 
 
-def render(game, n, out_png, start, work):
-    data = os.path.join(work, "data%d" % n)
-    os.makedirs(data, exist_ok=True)
-    with open(os.path.join(ROOT, "assets", "Data", "UserData.json"), encoding="utf-8") as f:
-        record = json.load(f)
-    record["currentLevel"] = n + 1
-    with open(os.path.join(data, "UserData.json"), "w", encoding="utf-8") as f:
-        json.dump(record, f)
-    args = [game, "--headless", "--data-dir", data, "--screenshot", out_png]
+def render(tool, n, out_png, start):
+    args = [tool, "picture", "--map", str(n), "--out", out_png]
     replay = os.path.join(SOLUTIONS, "%d.jsonl" % n)
-    seconds = 0.4
     if not start and os.path.exists(replay):
-        with open(replay, encoding="utf-8") as f:
-            last = [json.loads(ln) for ln in f if ln.strip()][-1]
-        # The frame before the lift: the whole stroke drawn, the pen still down.
-        seconds = last["t"] - 0.02
-        args += ["--input", replay]
-    args += ["--seconds", "%.3f" % seconds]
+        args += ["--replay", replay]
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     subprocess.run(args, check=True, capture_output=True, env=env)
     return out_png
@@ -65,14 +51,12 @@ def main():
     ap.add_argument("--start", action="store_true", help="show each map before any stroke")
     ap.add_argument("--keep", help="also keep the full-size pictures in this folder")
     a = ap.parse_args()
-    game = os.path.join(a.build, "app", "penroad")
     tool = os.path.join(a.build, "tools", "solver", "penroad_solver")
     maps = parse_maps(a.maps)
     work = tempfile.mkdtemp(prefix="penroad-render-")
     try:
         with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
-            pictures = list(pool.map(lambda n: render(game, n, os.path.join(work, "map%d.png" % n), a.start,
-                                                      work), maps))
+            pictures = list(pool.map(lambda n: render(tool, n, os.path.join(work, "map%d.png" % n), a.start), maps))
         if a.keep:
             os.makedirs(a.keep, exist_ok=True)
             for p in pictures:

@@ -93,7 +93,7 @@ Written by `tools/solve_levels.py`; the figures come from playing the real game 
 - **cars**: with how many of the 16 cars that stroke wins;
 - **random wins**: how many of %d fixed random strokes, the same for every map, win it: the more, the more
   forgiving. `tests/game/maps_test.cpp` measures it again under the test build and checks it against
-  `tests/fixtures/solutions/index.json`; it also checks that drawing nothing (a dot in the sky's corner)
+  `tests/fixtures/solutions/index.json`; it also checks that drawing nothing (a dot at the sky's left edge)
   wins no map.
 
 Mean random wins per 20 maps (the curve falls as the maps get harder; breathers sit in between):

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "crosspromotion/CrossPromotionComponents.h"
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
+#include "engine/app/Frontend.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -20,9 +22,11 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serialize/Registry.h"
+#include "engine/ui/Draw.h"
 #include "engine/ui/Ui.h"
 #include "game/Game/CameraController.h"
 #include "game/Game/CarController.h"
@@ -33,9 +37,14 @@
 #include "game/GameComponents.h"
 #include "game/Panel/EndPanel.h"
 #include "game/Panel/FailPanel.h"
+#include "game/Panel/LoadingPanel.h"
 #include "game/ProjectBase/Event/EventCenter.h"
 #include "game/SDK/GameServices.h"
 #include "game/UserData.h"
+#include "platform/Platform.h"
+#include "sdk/Ads/AdsInfoSetting.h"
+#include "sdk/Ads/AdsLogic.h"
+#include "vexaads/VexaAdsComponents.h"
 
 namespace levelplay {
 
@@ -70,6 +79,18 @@ float MapFloor(engine::Object& map) {
         any = true;
     }
     return any ? low : -10.0f;
+}
+// The time of a replay's last touch.
+double LastTouch(const std::string& replayFile) {
+    double last = 0;
+    std::ifstream in(replayFile);
+    std::string row;
+    while (std::getline(in, row)) {
+        auto j = nlohmann::json::parse(row, nullptr, false);
+        if (!j.is_discarded() && j.contains("t") && j["t"].is_number())
+            last = std::max(last, j["t"].get<double>());
+    }
+    return last;
 }
 }  // namespace
 
@@ -140,7 +161,7 @@ std::vector<engine::Vec2> ReplayPoints(const std::string& text) {
 }
 
 Stroke NothingStroke() {
-    return Stroke{{{-2.98f, 4.6f}, {-2.84f, 4.6f}, {-2.84f, 4.74f}}};
+    return Stroke{{{-2.98f, 3.3f}, {-2.84f, 3.3f}, {-2.84f, 3.44f}}};
 }
 
 std::vector<Stroke> RandomStrokes(int count, uint32_t seed) {
@@ -182,11 +203,17 @@ LevelPlay::LevelPlay(std::string assetsDir, std::string workDir)
     engine::RegisterPhysicsComponents(registry);
     engine::RegisterRenderComponents(registry);
     engine::RegisterUiComponents(registry);
+    CrossPromotion::RegisterComponents(registry);
     RegisterGameComponents(registry);
+    VexaAds::RegisterComponents(registry);
 }
 
 LevelPlay::~LevelPlay() {
     engine::Engine::ResetForTests();
+    SDPackage::AdsLogic::ResetForTests();
+    SDPackage::ThreadedCallback::ResetForTests();
+    SDPackage::AdsInfoBase::ResetForTests();
+    platform::Platform::ResetForTests();
     UserData::ResetForTests();
     EventCenter::GetInstance()->Clear();
 }
@@ -201,6 +228,12 @@ int LevelPlay::MapCount() const {
 
 void LevelPlay::FreshEngine(const Attempt& attempt) {
     engine::Engine::ResetForTests();
+    // The scene's start-up calls the ad layer and the SDK stand-ins: nothing of an earlier attempt may
+    // still be due.
+    SDPackage::AdsLogic::ResetForTests();
+    SDPackage::ThreadedCallback::ResetForTests();
+    SDPackage::AdsInfoBase::ResetForTests();
+    platform::Platform::ResetForTests();
     engine::Input::ResetForTests();
     engine::Haptics::ResetForTests();
     engine::Audio::ClearPlayed();
@@ -226,11 +259,44 @@ void LevelPlay::FreshEngine(const Attempt& attempt) {
     engine::SceneManager::SetBuildList({"scenes/Loading", "scenes/GameScene"});
 }
 
+void LevelPlay::OpenGameScene() {
+    engine::SceneManager::LoadScene(1);
+    engine::Engine::Frame(kFrame);  // the load at the end of the first frame
+    engine::Engine::Frame(kFrame);  // the starts in the second
+    // The intro bar only delays the first level: end it as a player who waited would see it end.
+    if (auto* intro = engine::FindObjectOfType<LoadingPanel>()) {
+        intro->Finish();
+        engine::Engine::Frame(kFrame);
+    }
+}
+
+bool LevelPlay::Picture(const Attempt& attempt, const std::string& replayFile, const std::string& png) {
+    FreshEngine(attempt);
+    engine::FrontendOptions front;
+    front.headless = true;
+    front.width = kScreenW;
+    front.height = kScreenH;
+    front.screenshotFile = png;
+    if (!engine::Frontend::Start(front)) return false;
+    engine::RenderSystem::AddOverlay(100, [] { engine::ui::DrawCanvases(); });
+    OpenGameScene();
+    double until = 0.4;
+    if (!replayFile.empty()) {
+        if (!engine::Input::LoadReplay(replayFile)) {
+            engine::Frontend::Stop();
+            return false;
+        }
+        until = LastTouch(replayFile) - 0.02;
+    }
+    while (engine::Time::unscaledTime() < until)
+        engine::Engine::Frame(kFrame);
+    engine::Frontend::Stop();
+    return std::filesystem::exists(png);
+}
+
 bool LevelPlay::Inspect(const Attempt& attempt, const std::function<void(engine::Object&)>& look) {
     FreshEngine(attempt);
-    engine::SceneManager::LoadScene(1);
-    engine::Engine::Frame(kFrame);
-    engine::Engine::Frame(kFrame);
+    OpenGameScene();
     auto* gm = GameManager::GetInstance();
     if (gm == nullptr || !gm->currentLevel) return false;
     look(*gm->currentLevel);
@@ -239,9 +305,7 @@ bool LevelPlay::Inspect(const Attempt& attempt, const std::function<void(engine:
 
 Outcome LevelPlay::PlayReplay(const Attempt& attempt, const std::string& replayFile) {
     FreshEngine(attempt);
-    engine::SceneManager::LoadScene(1);
-    engine::Engine::Frame(kFrame);
-    engine::Engine::Frame(kFrame);
+    OpenGameScene();
     Outcome out;
     auto* gm = GameManager::GetInstance();
     auto* line = engine::FindObjectOfType<Line>();
@@ -253,15 +317,7 @@ Outcome LevelPlay::PlayReplay(const Attempt& attempt, const std::string& replayF
     if (gm->currentCar) out.bestX = gm->currentCar->transform().position().x;
     float floor = MapFloor(*gm->currentLevel) - 1.0f;
     if (!engine::Input::LoadReplay(replayFile)) return out;
-    double lastTouch = 0;
-    {
-        std::ifstream in(replayFile);
-        std::string row;
-        while (std::getline(in, row)) {
-            auto j = nlohmann::json::parse(row, nullptr, false);
-            if (!j.is_discarded() && j.contains("t")) lastTouch = std::max(lastTouch, j["t"].get<double>());
-        }
-    }
+    double lastTouch = LastTouch(replayFile);
     while (line->canDrawLine && engine::Time::unscaledTime() < lastTouch + kReleaseSlack)
         engine::Engine::Frame(kFrame);
     if (line->canDrawLine) return out;

@@ -61,8 +61,8 @@ std::string StrokeReplay(const Stroke& stroke, double startSeconds = 0.5);
 // The world waypoints a replay file presses, drags and lifts at (for pictures of a solution).
 std::vector<engine::Vec2> ReplayPoints(const std::string& replayText);
 
-// "Nothing drawn": the smallest stroke that starts a level, a dot in the top-left corner of the sky. It falls
-// behind the car, where maps keep the column above the ground empty.
+// "Nothing drawn": the smallest stroke that starts a level, a dot at the left edge of the sky, clear of the
+// HUD. It falls behind the car, where maps keep the column above the ground empty.
 Stroke NothingStroke();
 
 // A fixed set of strokes spread over the play area, the same for every map (`count` from `seed`): how many
@@ -81,11 +81,15 @@ public:
     Outcome PlayStroke(const Attempt& attempt, const Stroke& stroke);
     // Number of map templates in the store (0..n-1 all exist).
     int MapCount() const;
+    // Draws the game scene of the attempt with the offscreen renderer and writes it as a PNG: at the end of
+    // the replay's stroke, the frame before the finger lifts, or, without a replay, as the level opens.
+    bool Picture(const Attempt& attempt, const std::string& replayFile, const std::string& png);
     // Builds the attempt's level as the game does and hands its map object to `look` before anything moves.
     bool Inspect(const Attempt& attempt, const std::function<void(engine::Object& map)>& look);
 
 private:
     void FreshEngine(const Attempt& attempt);
+    void OpenGameScene();
 
     std::string assets_, work_;
     int strokes_ = 0;

@@ -6,6 +6,9 @@
 //       plays one attempt and prints its outcome as one JSON line
 //   penroad_solver measure --map N [--random K]
 //       prints whether nothing drawn wins and how many of the K fixed random strokes win
+//   penroad_solver picture --map N --out FILE.png [--replay FILE] [--car C] [--gas G]
+//       draws the map with the offscreen renderer (the engine's screenshot path) as the level opens, or at
+//       the end of the replay's stroke, the frame before the finger lifts
 //   penroad_solver stroke (--points "x,y;x,y;..." | --nothing)
 //       prints the replay of a stroke (the touches a player would give), for penroad --input
 //   penroad_solver sheet OUT.png IN.png...
@@ -108,7 +111,7 @@ int main(int argc, char** argv) {
             StrokeReplay(args.Has("nothing") ? NothingStroke() : ParseStroke(args.Get("points"))).c_str());
         return 0;
     }
-    if (cmd != "solve" && cmd != "play" && cmd != "measure") {
+    if (cmd != "solve" && cmd != "play" && cmd != "measure" && cmd != "picture") {
         Usage();
         return 2;
     }
@@ -119,7 +122,10 @@ int main(int argc, char** argv) {
     {
         LevelPlay play(args.Get("assets", PENROAD_ASSETS_DIR), work);
         int map = args.Int("map", 0);
-        if (cmd == "play") {
+        if (cmd == "picture") {
+            Attempt at{map, args.Int("car", 0), args.Int("gas", 0), false};
+            status = play.Picture(at, args.Get("replay"), args.Get("out", "map.png")) ? 0 : 1;
+        } else if (cmd == "play") {
             Attempt at{map, args.Int("car", 0), args.Int("gas", 0), false};
             Outcome o = args.Has("replay") ? play.PlayReplay(at, args.Get("replay"))
                                            : play.PlayStroke(at, ParseStroke(args.Get("stroke")));
