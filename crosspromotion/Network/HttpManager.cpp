@@ -405,7 +405,7 @@ engine::Task<Outcome> RunLoop(StatePtr s, std::string target, bool fullUrl, std:
 
 // The shared tail of the text requests: map the outcome, raise the events, write the lines.
 NetworkResult<std::string> Finish(HttpManager::State& s, const std::string& id, const std::string& label,
-                                  const std::string& ep, Outcome& outcome) {
+                                  const std::string& ep, Outcome& outcome, bool completeOnReply = true) {
     if (outcome.cancelled) {
         if (!s.config || s.config->_enableDebugLog)
             engine::Log::Info("[HttpManager] " + label + "请求已取消: " + ep);
@@ -419,7 +419,7 @@ NetworkResult<std::string> Finish(HttpManager::State& s, const std::string& id, 
         return NetworkResult<std::string>::Failure(outcome.error);
     }
     auto result = ProcessResponse(s, *outcome.reply);
-    s.onRequestCompleted.Invoke(id, result.IsSuccess);
+    if (completeOnReply) s.onRequestCompleted.Invoke(id, result.IsSuccess);
     return result;
 }
 
@@ -468,11 +468,22 @@ engine::Task<NetworkResult<std::string>> HttpManager::PostAsync(bool /*isReport*
     return PostImpl(state_, "POST", "POST", std::move(url), true, std::move(data), std::nullopt, "");
 }
 
-engine::Task<NetworkResult<std::string>> HttpManager::PostJsonText(std::shared_ptr<State> s,
-                                                                   std::string endpoint, RequestData data,
-                                                                   std::optional<HeaderMap> headers) {
-    return PostImpl(std::move(s), "POST_JSON", "POST JSON", std::move(endpoint), false, std::move(data),
-                    std::move(headers), "application/json");
+engine::Task<HttpManager::JsonText> HttpManager::PostJsonText(std::shared_ptr<State> s, std::string endpoint,
+                                                              RequestData data,
+                                                              std::optional<HeaderMap> headers) {
+    JsonText out;
+    out.id = GenerateRequestId("POST_JSON", endpoint);
+    s->onRequestStarted.Invoke(out.id);
+    Outcome outcome =
+        co_await RunLoop(s, endpoint, false, "POST", std::move(data), std::move(headers), "application/json");
+    out.replied = !outcome.cancelled && outcome.reply.has_value();
+    // The completion of a reply waits for the mapping: a reply that does not map is no success.
+    out.text = Finish(*s, out.id, "POST JSON", endpoint, outcome, false);
+    co_return out;
+}
+
+void HttpManager::RaiseCompleted(State& s, const std::string& id, bool success) {
+    s.onRequestCompleted.Invoke(id, success);
 }
 
 engine::Task<NetworkResult<std::shared_ptr<engine::Texture>>> HttpManager::DownloadImageAsync(

@@ -123,6 +123,15 @@ public:
         // RSA (PKCS#1 v1.5) with the public key of the settings asset "Security/PwdKey" (XML key form), in
         // Base64. Nullopt when there is no key or encryption fails: never the input in the clear.
         static std::optional<std::string> RsaEncrypt(const std::string& data);
+        // DES in CBC mode with PKCS#7 padding, 8-byte key and IV. Nullopt (with an error line) for a key or
+        // IV of another length, or a cipher text that does not decrypt. DES is weak; it is here for peers
+        // that speak it, not to keep secrets.
+        static std::optional<std::vector<unsigned char>> DesEncrypt(const std::vector<unsigned char>& bytes,
+                                                                    const std::vector<unsigned char>& key,
+                                                                    const std::vector<unsigned char>& iv);
+        static std::optional<std::vector<unsigned char>> DesDecrypt(const std::vector<unsigned char>& bytes,
+                                                                    const std::vector<unsigned char>& key,
+                                                                    const std::vector<unsigned char>& iv);
     };
 
 protected:
@@ -137,9 +146,16 @@ private:
     void InitializeHTTPManager();
     void ApplyDefaultHeaders();
 
-    static engine::Task<NetworkResult<std::string>> PostJsonText(std::shared_ptr<State> s,
-                                                                 std::string endpoint, RequestData data,
-                                                                 std::optional<HeaderMap> headers);
+    // The reply text of a JSON post. `replied`: a reply came in and the request's completion is still
+    // to be raised, after mapping, with the mapped result's success.
+    struct JsonText {
+        NetworkResult<std::string> text;
+        std::string id;
+        bool replied = false;
+    };
+    static engine::Task<JsonText> PostJsonText(std::shared_ptr<State> s, std::string endpoint,
+                                               RequestData data, std::optional<HeaderMap> headers);
+    static void RaiseCompleted(State& s, const std::string& id, bool success);
 };
 
 namespace detail {
@@ -168,8 +184,10 @@ engine::Task<NetworkResult<T>> HttpManager::PostJsonAsync(std::string endpoint, 
                                                           std::optional<HeaderMap> headers) {
     auto s = state_;
     auto& onError = OnNetworkError;
-    auto text = co_await PostJsonText(s, std::move(endpoint), std::move(data), std::move(headers));
-    co_return detail::MapJsonResult<T>(text, onError);
+    JsonText reply = co_await PostJsonText(s, std::move(endpoint), std::move(data), std::move(headers));
+    NetworkResult<T> result = detail::MapJsonResult<T>(reply.text, onError);
+    if (reply.replied) RaiseCompleted(*s, reply.id, result.IsSuccess);
+    co_return result;
 }
 
 }  // namespace CrossPromotion::Network

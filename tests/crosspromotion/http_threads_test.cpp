@@ -471,6 +471,9 @@ TEST_F(CpHttpTest, PostJsonMapsTheReply) {
     server_.Json("POST " + kApi + "good", R"({"ok":1,"name":"n"})");
     server_.Json("POST " + kApi + "bad", R"({"ok":"one"})");
     server_.Json("POST " + kApi + "empty", "");
+    std::vector<std::pair<std::string, bool>> completed;
+    HttpManager::Instance()->OnRequestCompleted +=
+        [&](std::string id, bool ok) { completed.emplace_back(id, ok); };
     auto good = Await(HttpManager::Instance()->PostJsonAsync<Echo>("good", Echo{2, "x"}));
     ASSERT_TRUE(good.IsSuccess) << good.ErrorMessage;
     EXPECT_EQ(good.Data.name, "n");
@@ -481,6 +484,12 @@ TEST_F(CpHttpTest, PostJsonMapsTheReply) {
     EXPECT_EQ(bad.ErrorMessage.rfind("JSON解析失败: ", 0), 0u) << bad.ErrorMessage;
     auto empty = Await(HttpManager::Instance()->PostJsonAsync<std::string>("empty", "x"));
     EXPECT_EQ(empty.ErrorMessage, "响应数据为空");
+    // Completion follows the mapped result: a 200 reply that does not map is no success.
+    using Completion = std::pair<std::string, bool>;
+    EXPECT_EQ(completed,
+              (std::vector<Completion>{{HttpManager::GenerateRequestId("POST_JSON", "good"), true},
+                                       {HttpManager::GenerateRequestId("POST_JSON", "bad"), false},
+                                       {HttpManager::GenerateRequestId("POST_JSON", "empty"), false}}));
 }
 
 TEST_F(CpHttpTest, DestructionCancelsWaitsAndLaterRequests) {
