@@ -3,9 +3,12 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/param_build.h>
+#include <openssl/provider.h>
 #include <openssl/rsa.h>
 
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,7 +75,69 @@ std::string OpenSslError(const char* step) {
     return std::string(step) + (code != 0 ? std::string(": ") + text : std::string());
 }
 
+// DES lives in OpenSSL's legacy provider. It is loaded into a library context of our own, so the rest of the
+// process keeps the default provider's ciphers only.
+OSSL_LIB_CTX* DesContext() {
+    static OSSL_LIB_CTX* context = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        OSSL_LIB_CTX* made = OSSL_LIB_CTX_new();
+        if (made != nullptr && OSSL_PROVIDER_load(made, "legacy") != nullptr &&
+            OSSL_PROVIDER_load(made, "default") != nullptr) {
+            context = made;
+        } else {
+            OSSL_LIB_CTX_free(made);
+        }
+    });
+    return context;
+}
+
+std::optional<std::vector<unsigned char>> RunDes(const std::vector<unsigned char>& bytes,
+                                                 const std::vector<unsigned char>& key,
+                                                 const std::vector<unsigned char>& iv, bool encrypt) {
+    const char* what = encrypt ? "DES加密失败: " : "DES解密失败: ";
+    try {
+        if (key.size() != 8 || iv.size() != 8) throw Fail("key and IV must be 8 bytes");
+        if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max() - 16))
+            throw Fail("data too long");
+        OSSL_LIB_CTX* context = DesContext();
+        if (context == nullptr) throw Fail("the legacy provider is not available");
+        std::unique_ptr<EVP_CIPHER, decltype(&EVP_CIPHER_free)> cipher(
+            EVP_CIPHER_fetch(context, "DES-CBC", nullptr), EVP_CIPHER_free);
+        std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                            EVP_CIPHER_CTX_free);
+        if (!cipher || !ctx ||
+            EVP_CipherInit_ex2(ctx.get(), cipher.get(), key.data(), iv.data(), encrypt ? 1 : 0, nullptr) <= 0)
+            throw Fail(OpenSslError("cipher setup"));
+        std::vector<unsigned char> out(bytes.size() + 16);
+        int written = 0;
+        int last = 0;
+        if (EVP_CipherUpdate(ctx.get(), out.data(), &written, bytes.data(), static_cast<int>(bytes.size())) <=
+            0)
+            throw Fail(OpenSslError("cipher"));
+        if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) <= 0)
+            throw Fail(OpenSslError("final block"));  // wrong key or damaged data: the padding does not check
+        out.resize(static_cast<size_t>(written) + static_cast<size_t>(last));
+        return out;
+    } catch (const std::exception& error) {
+        engine::Log::Error(std::string(what) + error.what());
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::vector<unsigned char>> HttpManager::Encryptor::DesEncrypt(
+    const std::vector<unsigned char>& bytes, const std::vector<unsigned char>& key,
+    const std::vector<unsigned char>& iv) {
+    return RunDes(bytes, key, iv, true);
+}
+
+std::optional<std::vector<unsigned char>> HttpManager::Encryptor::DesDecrypt(
+    const std::vector<unsigned char>& bytes, const std::vector<unsigned char>& key,
+    const std::vector<unsigned char>& iv) {
+    return RunDes(bytes, key, iv, false);
+}
 
 std::optional<std::string> HttpManager::Encryptor::RsaEncrypt(const std::string& data) {
     auto key = engine::Resources::LoadSettings<PwdKey>("Security/PwdKey");

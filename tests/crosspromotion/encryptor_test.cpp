@@ -111,4 +111,55 @@ TEST_F(EncryptorTest, NoKeyOrABadKeyGivesNothingAndNeverThePlainText) {
         EXPECT_EQ(line.text.find("zq-secret-77"), std::string::npos) << line.text;
 }
 
+std::vector<unsigned char> Hex(const std::string& hex) {
+    std::vector<unsigned char> out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+std::vector<unsigned char> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+TEST_F(EncryptorTest, DesInCbcModeMatchesTheStandardExampleAndRoundTrips) {
+    // The CBC example of FIPS 81: three full blocks, then PKCS#7 adds a block of padding.
+    const auto key = Hex("0123456789abcdef");
+    const auto iv = Hex("1234567890abcdef");
+    const auto plain = Bytes("Now is the time for all ");
+    auto cipher = HttpManager::Encryptor::DesEncrypt(plain, key, iv);
+    ASSERT_TRUE(cipher);
+    ASSERT_EQ(cipher->size(), 32u);
+    EXPECT_EQ(std::vector<unsigned char>(cipher->begin(), cipher->begin() + 24),
+              Hex("e5c7cdde872bf27c43e934008c389c0f683788499a7c05f6"));
+    EXPECT_EQ(HttpManager::Encryptor::DesDecrypt(*cipher, key, iv), plain);
+
+    for (const std::string& text : {std::string(), std::string("x"), std::string(1000, 'q')}) {
+        auto sealed = HttpManager::Encryptor::DesEncrypt(Bytes(text), key, iv);
+        ASSERT_TRUE(sealed) << text.size();
+        EXPECT_EQ(sealed->size(), text.size() / 8 * 8 + 8);
+        EXPECT_EQ(HttpManager::Encryptor::DesDecrypt(*sealed, key, iv), Bytes(text));
+    }
+}
+
+TEST_F(EncryptorTest, DesRefusesBadKeysAndDamagedCipherText) {
+    engine::LogCapture log;
+    const auto key = Hex("0123456789abcdef");
+    const auto iv = Hex("1234567890abcdef");
+    EXPECT_EQ(HttpManager::Encryptor::DesEncrypt(Bytes("abc"), Hex("0123"), iv), std::nullopt);
+    EXPECT_EQ(HttpManager::Encryptor::DesEncrypt(Bytes("abc"), key, {}), std::nullopt);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "DES加密失败: "), 2);
+
+    auto cipher = HttpManager::Encryptor::DesEncrypt(Bytes("twelve bytes"), key, iv);
+    ASSERT_TRUE(cipher);
+    EXPECT_EQ(HttpManager::Encryptor::DesDecrypt(
+                  std::vector<unsigned char>(cipher->begin(), cipher->end() - 1), key, iv),
+              std::nullopt);  // not a whole block
+    auto damaged = *cipher;
+    damaged.back() ^= 0x5a;
+    EXPECT_EQ(HttpManager::Encryptor::DesDecrypt(damaged, key, iv),
+              std::nullopt);  // its padding no longer checks
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "DES解密失败: "), 2);
+}
+
 }  // namespace
