@@ -1,5 +1,6 @@
 #include "crosspromotion/UI/RewardConfig.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/core/Log.h"
@@ -89,6 +90,11 @@ void RewardConfig::AddRewardItem(const std::optional<RewardItemConfig>& config) 
     if (!config) return;
     _rewardItemConfigs.push_back(config);
     if (_autoValidate) ValidateConfiguration();
+}
+
+void RewardConfig::RemoveRewardItem(const std::optional<RewardItemConfig>& config) {
+    auto it = std::find(_rewardItemConfigs.begin(), _rewardItemConfigs.end(), config);
+    if (it != _rewardItemConfigs.end()) _rewardItemConfigs.erase(it);
 }
 
 void RewardConfig::RemoveRewardItemAt(int index) {

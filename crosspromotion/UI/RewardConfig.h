@@ -41,6 +41,7 @@ struct RewardItemConfig {
     bool IsValid() const;
     // The amount, when the text is a plain decimal 32-bit integer.
     std::optional<int> RewardAmount() const;
+    bool operator==(const RewardItemConfig&) const = default;
 
     ENGINE_JSON_RECORD(RewardItemConfig, itemIcon, itemRewardNum, itemType, customItemName, itemDescription)
 };
@@ -65,6 +66,8 @@ public:
     bool ShowValidationWarnings() const { return _showValidationWarnings; }
 
     void AddRewardItem(const std::optional<RewardItemConfig>& config);
+    // Removes the first entry equal to `config` (an empty optional: the first null entry).
+    void RemoveRewardItem(const std::optional<RewardItemConfig>& config);
     void RemoveRewardItemAt(int index);
     void ClearRewardItems() { _rewardItemConfigs.clear(); }
     int GetValidRewardItemCount() const;

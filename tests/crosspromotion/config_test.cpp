@@ -198,6 +198,19 @@ TEST(RewardConfigTest, ValidationAndEditing) {
     config.RemoveRewardItemAt(0);
     EXPECT_EQ(config.RewardItemConfigs().size(), 1u);
     EXPECT_FALSE(config.RewardItemConfigs()[0].has_value());
+
+    // Removing by entry takes the first equal one, leaves the list alone when none is equal.
+    const UI::RewardItemConfig coin("sprites/ui/IconCoin", "50");
+    config.AddRewardItem(coin);
+    config.AddRewardItem(UI::RewardItemConfig("sprites/ui/IconCoin", "60"));
+    config.AddRewardItem(coin);
+    config.RemoveRewardItem(UI::RewardItemConfig("sprites/ui/IconCoin", "70"));
+    EXPECT_EQ(config.RewardItemConfigs().size(), 4u);
+    config.RemoveRewardItem(coin);
+    config.RemoveRewardItem(std::nullopt);
+    ASSERT_EQ(config.RewardItemConfigs().size(), 2u);
+    EXPECT_EQ(config.RewardItemConfigs()[0]->itemRewardNum, "60");
+    EXPECT_EQ(config.RewardItemConfigs()[1], coin);
 }
 
 TEST(HttpManagerHelpersTest, CombineUrlAndRequestIds) {
