@@ -21,6 +21,7 @@ constexpr size_t kMaxClipBytes = 64u << 20;
 
 struct AudioState {
     bool open = false;  // the mixer holds a real device
+    bool paused = false;
     uint64_t generation = 0;
     uint64_t generationCounter = 0;
     std::deque<Audio::PlayRecord> played;
@@ -198,6 +199,7 @@ bool Audio::Init(bool silent) {
     auto& s = State();
     Shutdown();
     s.played.clear();
+    s.paused = false;
     if (silent) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Error(std::string("Audio: no audio device, playing silently: ") + SDL_GetError());
@@ -258,6 +260,22 @@ void Audio::PlayOneShot(const AudioClip& clip, float volume) {
     Mix_Volume(channel, std::clamp(SafeRoundToInt(v * MIX_MAX_VOLUME), 0, MIX_MAX_VOLUME));
     if (Mix_PlayChannel(channel, chunk, 0) < 0)
         Log::Warning("Audio: cannot play " + clip.Name() + ": " + Mix_GetError());
+    else if (s.paused)
+        Mix_Pause(channel);
+}
+
+void Audio::SetPaused(bool paused) {
+    auto& s = State();
+    s.paused = paused;
+    if (!s.open) return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+bool Audio::IsPaused() {
+    return State().paused;
 }
 
 int Audio::PlayingCount() {

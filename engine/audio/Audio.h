@@ -67,8 +67,13 @@ public:
     // Plays the clip once from the start, over whatever is playing; `volume` is clamped to 0..1 (NaN gives
     // 0). When every channel is busy the oldest play is cut.
     static void PlayOneShot(const AudioClip& clip, float volume);
-    // Plays that are sounding now (always 0 when silent).
+    // Plays that are sounding now, paused ones included (always 0 when silent).
     static int PlayingCount();
+
+    // Pauses every play, and plays started while paused, until resumed (the ads' pause of the game's sound).
+    // An output opened again starts unpaused.
+    static void SetPaused(bool paused);
+    static bool IsPaused();
 
     static std::vector<PlayRecord> Played();
     static void ClearPlayed();

@@ -162,6 +162,35 @@ TEST_F(AudioTest, RealOutputPlaysOverlappingClipsOnSeparateChannels) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
+TEST_F(AudioTest, PausedOutputHoldsItsPlaysUntilResumed) {
+    if (std::string(SDL_getenv("SDL_AUDIODRIVER")) != "dummy") GTEST_SKIP() << "needs the dummy audio driver";
+    ASSERT_TRUE(Audio::Init(false));
+    auto clip = Wav("short", 0.1f);
+    ASSERT_NE(clip, nullptr);
+    auto waitUntilQuiet = [] {
+        for (int i = 0; i < 100 && Audio::PlayingCount() > 0; ++i)
+            SDL_Delay(10);
+    };
+    Audio::PlayOneShot(*clip, 1);
+    Audio::SetPaused(true);
+    Audio::PlayOneShot(*clip, 1);  // started while paused: held too
+    SDL_Delay(400);                // well past the clip's length in real time
+    EXPECT_EQ(Audio::PlayingCount(), 2);
+    Audio::SetPaused(false);
+    waitUntilQuiet();
+    EXPECT_EQ(Audio::PlayingCount(), 0);
+
+    // The same clip without a pause is over in that time, so the hold above was the pause's.
+    Audio::PlayOneShot(*clip, 1);
+    SDL_Delay(400);
+    waitUntilQuiet();
+    EXPECT_EQ(Audio::PlayingCount(), 0);
+
+    Audio::SetPaused(true);
+    ASSERT_TRUE(Audio::Init(false));  // an output opened again starts unpaused
+    EXPECT_FALSE(Audio::IsPaused());
+}
+
 TEST_F(AudioTest, RealOutputRefusesSamplesThatDoNotDecode) {
     if (std::string(SDL_getenv("SDL_AUDIODRIVER")) != "dummy") GTEST_SKIP() << "needs the dummy audio driver";
     ASSERT_TRUE(Audio::Init(false));

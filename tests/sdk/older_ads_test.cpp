@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SdkFixture.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -149,12 +150,16 @@ TEST_F(OlderAdsTest, TimeHelpersStopAndRestoreTheTimeScaleOfTheStart) {
     EXPECT_FLOAT_EQ(ads->originTimeScale, 0.5f);
     ads->StopTime();
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_TRUE(engine::Audio::IsPaused());
     ads->ResetTime();
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+    EXPECT_FALSE(engine::Audio::IsPaused());
     ads->OnApplicationPauseOnAds(true);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_TRUE(engine::Audio::IsPaused());
     ads->OnApplicationPauseOnAds(false);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+    EXPECT_FALSE(engine::Audio::IsPaused());
 }
 
 TEST_F(OlderAdsTest, CountdownShowsItsLastFiveSecondsAsksAtFourteenNineAndStartsTheNext) {

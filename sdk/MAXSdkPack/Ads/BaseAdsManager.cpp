@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
@@ -126,14 +127,17 @@ void BaseAdsManager::ShowRewardAds(RewardType rType, std::function<void()> p) {
 
 void BaseAdsManager::StopTime() {
     engine::Time::SetTimeScale(0);
+    engine::Audio::SetPaused(true);
 }
 
 void BaseAdsManager::ResetTime() {
     engine::Time::SetTimeScale(originTimeScale);
+    engine::Audio::SetPaused(false);
 }
 
 void BaseAdsManager::OnApplicationPauseOnAds(bool isPaused) {
     engine::Time::SetTimeScale(isPaused ? 0 : originTimeScale);
+    engine::Audio::SetPaused(isPaused);
 }
 
 void BaseAdsManager::showForceInterstitial() {
