@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/object/Object.h"
 #include "game/ProjectBase/Base/SingletonMono.h"
 #include "game/ProjectBase/Event/EventCenter.h"
+#include "game/ProjectBase/Mono/MonoMgr.h"
 #include "game/ProjectBase/Pool/PoolMgr.h"
 #include "support/EngineFixture.h"
 
@@ -99,6 +101,31 @@ TEST_F(EventCenterTest, PoolGivesBackActiveParentlessObjectsInPushOrder) {
     pool->GetObj("Ball", [&](engine::Object* o) { got = o; });
     EXPECT_EQ(got, b);
     pool->Clear();
+}
+
+engine::Routine CountFrames(int* frames) {
+    for (;;) {
+        ++*frames;
+        co_await engine::NextFrame{};
+    }
+}
+
+TEST_F(EventCenterTest, HostRunsRoutineObjectsAndStartsNothingByName) {
+    int frames = 0;
+    engine::RoutineHandle running = MonoMgr::GetInstance()->StartCoroutine(CountFrames(&frames));
+    RunFrames(3);
+    EXPECT_TRUE(running.IsRunning());
+    EXPECT_GE(frames, 3);
+    MonoMgr::GetInstance()->StopCoroutine(running);
+    const int stoppedAt = frames;
+    RunFrames(2);
+    EXPECT_EQ(frames, stoppedAt);
+    EXPECT_FALSE(running.IsRunning());
+
+    engine::LogCapture log;
+    EXPECT_FALSE(MonoMgr::GetInstance()->StartCoroutine("Blink").IsRunning());
+    EXPECT_FALSE(MonoMgr::GetInstance()->StartCoroutine("Blink", std::any(2.5f)).IsRunning());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Coroutine 'Blink' couldn't be started"), 2);
 }
 
 }  // namespace

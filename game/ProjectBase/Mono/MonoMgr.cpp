@@ -26,6 +26,15 @@ void MonoMgr::RemoveUpdateListener(const engine::Action<>& fun) {
 engine::RoutineHandle MonoMgr::StartCoroutine(engine::Routine routine) {
     return Controller()->StartCoroutine(std::move(routine));
 }
+engine::RoutineHandle MonoMgr::StartCoroutine(const std::string& methodName, const std::any& /*value*/) {
+    return StartCoroutine(methodName);
+}
+engine::RoutineHandle MonoMgr::StartCoroutine(const std::string& methodName) {
+    Controller();
+    engine::Log::Error("Coroutine '" + methodName +
+                       "' couldn't be started: MonoController has no such routine");
+    return {};
+}
 void MonoMgr::StopCoroutine(const engine::RoutineHandle& handle) {
     Controller()->StopCoroutine(handle);
 }

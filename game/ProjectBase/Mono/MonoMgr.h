@@ -1,6 +1,8 @@
 #pragma once
 // A hidden host object for routines and per-frame listeners of plain (non-component) code.
+#include <any>
 #include <functional>
+#include <string>
 
 #include "engine/core/Callback.h"
 #include "engine/object/Object.h"
@@ -26,6 +28,10 @@ public:
     void AddUpdateListener(engine::Action<> fun);
     void RemoveUpdateListener(const engine::Action<>& fun);
     engine::RoutineHandle StartCoroutine(engine::Routine routine);
+    // By the name of a routine method of the host. The host declares none, so these start nothing: an error
+    // line and a handle that is not running.
+    engine::RoutineHandle StartCoroutine(const std::string& methodName, const std::any& value);
+    engine::RoutineHandle StartCoroutine(const std::string& methodName);
     void StopCoroutine(const engine::RoutineHandle& handle);
 
     engine::Ref<MonoController> controller;
