@@ -1,5 +1,5 @@
 #pragma once
-// The package's mail bus. A poster pushes a letter (an id and up to three values) into the send box of its
+// The package's mail bus. A poster pushes a letter (an id and up to eight values) into the send box of its
 // payload types, from any thread; the letter waits in that payload's lock-free queue; the pump
 // (SimpleMailManager::Instance().Update(), main thread, late in the frame) hands each letter to the handler
 // registered under its id in the registry of the same payload types.
@@ -12,7 +12,8 @@
 //
 // One registry per payload type list: SimpleMail<bool> and SimpleMail<std::function<void()>> keep separate
 // ids. Registration is first-wins; Remove then Register replaces a handler. Registries belong to the main
-// thread (register, remove and deliver there); only Push crosses threads.
+// thread (register, remove and deliver there); only Push crosses threads. Registries of four to eight values
+// behave as the three-value one, without its registration line.
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -74,41 +75,98 @@ class SimpleMail : public Singleton<T1> {};
 
 }  // namespace BaseSpace
 
-// Letters: the poster fills the fields. Arity 0 is SimpleLetter<>.
+// Letters: the poster fills the fields t1..tN (N up to eight). Arity 0 is SimpleLetter<>. Values() ties
+// the fields in order, for delivery and for MakeLetter.
 template <class... Ts>
 struct SimpleLetter;
 
 template <>
 struct SimpleLetter<> {
     std::string id;
+    std::tuple<> Values() const { return {}; }
 };
 template <class T1>
 struct SimpleLetter<T1> : SimpleLetter<> {
     T1 t1{};
+    auto Values() { return std::tie(t1); }
+    auto Values() const { return std::tie(t1); }
 };
 template <class T1, class T2>
 struct SimpleLetter<T1, T2> : SimpleLetter<> {
     T1 t1{};
     T2 t2{};
+    auto Values() { return std::tie(t1, t2); }
+    auto Values() const { return std::tie(t1, t2); }
 };
 template <class T1, class T2, class T3>
 struct SimpleLetter<T1, T2, T3> : SimpleLetter<> {
     T1 t1{};
     T2 t2{};
     T3 t3{};
+    auto Values() { return std::tie(t1, t2, t3); }
+    auto Values() const { return std::tie(t1, t2, t3); }
+};
+template <class T1, class T2, class T3, class T4>
+struct SimpleLetter<T1, T2, T3, T4> : SimpleLetter<> {
+    T1 t1{};
+    T2 t2{};
+    T3 t3{};
+    T4 t4{};
+    auto Values() { return std::tie(t1, t2, t3, t4); }
+    auto Values() const { return std::tie(t1, t2, t3, t4); }
+};
+template <class T1, class T2, class T3, class T4, class T5>
+struct SimpleLetter<T1, T2, T3, T4, T5> : SimpleLetter<> {
+    T1 t1{};
+    T2 t2{};
+    T3 t3{};
+    T4 t4{};
+    T5 t5{};
+    auto Values() { return std::tie(t1, t2, t3, t4, t5); }
+    auto Values() const { return std::tie(t1, t2, t3, t4, t5); }
+};
+template <class T1, class T2, class T3, class T4, class T5, class T6>
+struct SimpleLetter<T1, T2, T3, T4, T5, T6> : SimpleLetter<> {
+    T1 t1{};
+    T2 t2{};
+    T3 t3{};
+    T4 t4{};
+    T5 t5{};
+    T6 t6{};
+    auto Values() { return std::tie(t1, t2, t3, t4, t5, t6); }
+    auto Values() const { return std::tie(t1, t2, t3, t4, t5, t6); }
+};
+template <class T1, class T2, class T3, class T4, class T5, class T6, class T7>
+struct SimpleLetter<T1, T2, T3, T4, T5, T6, T7> : SimpleLetter<> {
+    T1 t1{};
+    T2 t2{};
+    T3 t3{};
+    T4 t4{};
+    T5 t5{};
+    T6 t6{};
+    T7 t7{};
+    auto Values() { return std::tie(t1, t2, t3, t4, t5, t6, t7); }
+    auto Values() const { return std::tie(t1, t2, t3, t4, t5, t6, t7); }
+};
+template <class T1, class T2, class T3, class T4, class T5, class T6, class T7, class T8>
+struct SimpleLetter<T1, T2, T3, T4, T5, T6, T7, T8> : SimpleLetter<> {
+    T1 t1{};
+    T2 t2{};
+    T3 t3{};
+    T4 t4{};
+    T5 t5{};
+    T6 t6{};
+    T7 t7{};
+    T8 t8{};
+    auto Values() { return std::tie(t1, t2, t3, t4, t5, t6, t7, t8); }
+    auto Values() const { return std::tie(t1, t2, t3, t4, t5, t6, t7, t8); }
 };
 
 template <class... Ts>
 SimpleLetter<Ts...> MakeLetter(std::string id, Ts... values) {
     SimpleLetter<Ts...> letter;
     letter.id = std::move(id);
-    if constexpr (sizeof...(Ts) == 1) {
-        std::tie(letter.t1) = std::forward_as_tuple(std::move(values)...);
-    } else if constexpr (sizeof...(Ts) == 2) {
-        std::tie(letter.t1, letter.t2) = std::forward_as_tuple(std::move(values)...);
-    } else if constexpr (sizeof...(Ts) == 3) {
-        std::tie(letter.t1, letter.t2, letter.t3) = std::forward_as_tuple(std::move(values)...);
-    }
+    if constexpr (sizeof...(Ts) > 0) letter.Values() = std::forward_as_tuple(std::move(values)...);
     return letter;
 }
 
@@ -129,7 +187,7 @@ public:
 template <class... Ts>
 class SimpleMail : public BaseSpace::SimpleMail<SimpleMail<Ts...>>,
                    public std::conditional_t<sizeof...(Ts) == 0, IExecuteable, IExecutrable<Ts...>> {
-    static_assert(sizeof...(Ts) <= 3, "letters carry at most three values");
+    static_assert(sizeof...(Ts) <= 8, "letters carry at most eight values");
 
 public:
     using Handler = std::function<void(Ts...)>;
@@ -157,7 +215,10 @@ public:
         auto it = registered.find(id);
         if constexpr (arity == 0) {
             engine::Log::Info("id:" + id);
-            if (it != registered.end() && it->second) it->second();
+            if (it != registered.end() && it->second) {
+                Handler handler = it->second;  // a handler may remove its own id
+                handler();
+            }
         } else if constexpr (arity == 1) {
             if (it == registered.end()) {
                 PyrLog::LogError("not have this key:" + id);
@@ -172,7 +233,7 @@ public:
                 Handler handler = it->second;
                 handler(values...);
             }
-        } else {
+        } else {  // three values and more
             if (it == registered.end() || !it->second) {
                 engine::Log::Info("Registered is Null   " + id);
                 return;
@@ -201,23 +262,11 @@ public:
             if (!mail.TryPop(letter)) return;  // a push still linking: next pump
             std::apply(
                 [&](const auto&... values) { SimpleMail<Ts...>::Instance().Execute(letter.id, values...); },
-                Values(letter));
+                std::as_const(letter).Values());
         }
     }
 
     BaseSpace::MpscQueue<SimpleLetter<Ts...>> mail;
-
-private:
-    static auto Values(const SimpleLetter<Ts...>& letter) {
-        if constexpr (sizeof...(Ts) == 0)
-            return std::tuple<>();
-        else if constexpr (sizeof...(Ts) == 1)
-            return std::tie(letter.t1);
-        else if constexpr (sizeof...(Ts) == 2)
-            return std::tie(letter.t1, letter.t2);
-        else
-            return std::tie(letter.t1, letter.t2, letter.t3);
-    }
 };
 
 // Posting: any thread.

@@ -201,4 +201,90 @@ TEST(Mail, TheFirstPushOfATypeMakesItsSenderJoinTheManager) {
     Pump();
 }
 
+TEST(Mail, EightValuesArriveInOrderFromALetterFilledByHandOrMade) {
+    using Act = std::function<void()>;
+    using Eight = SimpleMail<int, std::string, double, bool, Tag<10>, std::vector<int>, char, Act>;
+    std::vector<std::string> got;
+    int carried = 0;
+    Eight::Instance().Register(
+        "eight", [&](int a, std::string b, double c, bool d, Tag<10> e, std::vector<int> f, char g, Act h) {
+            got.push_back(std::to_string(a) + "|" + b + "|" + std::to_string(c) + "|" + (d ? "T" : "F") +
+                          "|" + std::to_string(e.value) + "|" + std::to_string(f.size()) + ":" +
+                          std::to_string(f.empty() ? -1 : f.back()) + "|" + std::string(1, g));
+            if (h) h();
+        });
+
+    SimpleLetter<int, std::string, double, bool, Tag<10>, std::vector<int>, char, Act> letter;
+    letter.id = "eight";
+    letter.t1 = 1;
+    letter.t2 = "two";
+    letter.t3 = 3.5;
+    letter.t4 = true;
+    letter.t5 = Tag<10>{5};
+    letter.t6 = {6, 66};
+    letter.t7 = '7';
+    letter.t8 = [&] { ++carried; };
+    SimpleSendBox<int, std::string, double, bool, Tag<10>, std::vector<int>, char, Act>::Instance().Push(
+        std::move(letter));
+    Post("eight", -1, std::string("b"), 0.25, false, Tag<10>{-5}, std::vector<int>{}, 'z',
+         Act([&] { carried += 10; }));
+    EXPECT_TRUE(got.empty());
+    Pump();
+    EXPECT_EQ(got, (std::vector<std::string>{"1|two|3.500000|T|5|2:66|7", "-1|b|0.250000|F|-5|0:-1|z"}));
+    EXPECT_EQ(carried, 11);
+}
+
+TEST(Mail, EightValueRegistriesLogAsThreeValueOnesAndMatchOnlyTheirOwnPayload) {
+    WiredPyrLog wired;
+    using Seven = SimpleMail<Tag<11>, int, int, int, int, int, int>;
+    using Eight = SimpleMail<Tag<11>, int, int, int, int, int, int, int>;
+    std::vector<std::string> got;
+    LogCapture log;
+    Seven::Instance().Register("same",
+                               [&](Tag<11>, int, int, int, int, int, int) { got.push_back("seven"); });
+    Eight::Instance().Register("same", [&](Tag<11>, int, int, int, int, int, int, int h) {
+        got.push_back("eight:" + std::to_string(h));
+    });
+    Eight::Instance().Register("same",
+                               [&](Tag<11>, int, int, int, int, int, int, int) { got.push_back("second"); });
+    EXPECT_EQ(log.Count(LogLevel::Error, "PyrLogError:Regiseter Failed:same"), 1);
+    EXPECT_EQ(log.Count("register ID:"), 0);
+    EXPECT_EQ(log.Count("Regiseter succes"), 0);
+
+    Post("same", Tag<11>{}, 1, 2, 3, 4, 5, 6, 8);
+    Post("absent", Tag<11>{}, 1, 2, 3, 4, 5, 6, 8);
+    Eight::Instance().Register("none", nullptr);
+    Post("none", Tag<11>{}, 1, 2, 3, 4, 5, 6, 8);
+    Pump();
+    EXPECT_EQ(got, std::vector<std::string>{"eight:8"});  // the seven-value registry heard nothing
+    EXPECT_EQ(log.Count(LogLevel::Info, "Registered is Null   absent"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Registered is Null   none"), 1);
+}
+
+// A handler that removes its own id destroys the registry's copy; the running call must not depend on it
+// (AddressSanitizer reports a use after free otherwise).
+TEST(Mail, AHandlerMayRemoveItsOwnIdWhileItRunsWithNoneOrEightValues) {
+    std::vector<std::string> got;
+    std::string zeroName(64, 'z');
+    SimpleMail<>::Instance().Register("selfRemoveZero", [&got, zeroName] {
+        SimpleMail<>::Instance().Remove("selfRemoveZero");
+        got.push_back(zeroName.substr(0, 4));  // the closure's own copy, read after the removal
+    });
+    using Eight = SimpleMail<Tag<12>, int, int, int, int, int, int, int>;
+    std::string eightName(64, 'e');
+    Eight::Instance().Register("selfRemoveEight",
+                               [&got, eightName](Tag<12>, int, int, int, int, int, int, int) {
+                                   Eight::Instance().Remove("selfRemoveEight");
+                                   got.push_back(eightName.substr(0, 4));
+                               });
+    Post<>("selfRemoveZero");
+    Post<>("selfRemoveZero");
+    Post("selfRemoveEight", Tag<12>{}, 1, 2, 3, 4, 5, 6, 7);
+    Post("selfRemoveEight", Tag<12>{}, 1, 2, 3, 4, 5, 6, 7);
+    Pump();
+    EXPECT_EQ(got, (std::vector<std::string>{"zzzz", "eeee"}));  // the second of each finds no handler
+    EXPECT_FALSE(SimpleMail<>::Instance().Has("selfRemoveZero"));
+    EXPECT_FALSE(Eight::Instance().Has("selfRemoveEight"));
+}
+
 }  // namespace
