@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf.h"
@@ -36,6 +43,66 @@ std::string TrimBlanks(const std::string& s) {
     if (b == std::string::npos) return "";
     size_t e = s.find_last_not_of(" \t\r\n");
     return s.substr(b, e - b + 1);
+}
+
+bool ParseCount(std::string_view text, std::uintmax_t& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// "bytes <first>-<last>/<complete>" (either side may be "*"): the first byte, when it is a number.
+std::optional<std::uintmax_t> RangeStart(const engine::http::Response& response) {
+    const std::string* header = response.Header("Content-Range");
+    if (!header) return std::nullopt;
+    std::string value = TrimBlanks(*header);
+    if (Lower(value.substr(0, 6)) != "bytes ") return std::nullopt;
+    size_t dash = value.find('-', 6);
+    if (dash == std::string::npos) return std::nullopt;
+    std::uintmax_t first = 0;
+    if (!ParseCount(TrimBlanks(value.substr(6, dash - 6)), first)) return std::nullopt;
+    return first;
+}
+
+// The complete length after the "/" of a Content-Range header.
+std::optional<std::uintmax_t> RangeCompleteLength(const engine::http::Response& response) {
+    const std::string* header = response.Header("Content-Range");
+    if (!header) return std::nullopt;
+    size_t slash = header->rfind('/');
+    if (slash == std::string::npos) return std::nullopt;
+    std::uintmax_t length = 0;
+    if (!ParseCount(TrimBlanks(header->substr(slash + 1)), length)) return std::nullopt;
+    return length;
+}
+
+constexpr size_t kDownloadChunk = 2048;
+
+// Writes `body` into `path` from `writeAt` in chunks of kDownloadChunk bytes: from 0 the file is made anew
+// (created or truncated), else it must still be `writeAt` bytes long and the body is appended. Answers the
+// number of chunks written; throws on any failure.
+size_t WriteDownload(const std::string& path, const std::string& body, std::uintmax_t writeAt) {
+    std::fstream out;
+    if (writeAt == 0) {
+        out.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
+    } else {
+        std::error_code ec;
+        std::uintmax_t length = std::filesystem::file_size(path, ec);
+        if (ec || length != writeAt)
+            throw std::runtime_error("The file '" + path + "' changed while it was downloaded.");
+        out.open(path, std::ios::binary | std::ios::in | std::ios::out);
+        if (out) out.seekp(static_cast<std::streamoff>(writeAt));
+    }
+    if (!out) throw std::runtime_error("Could not open file '" + path + "' for writing.");
+    size_t chunks = 0;
+    for (size_t at = 0; at < body.size(); at += kDownloadChunk) {
+        size_t n = std::min(kDownloadChunk, body.size() - at);
+        out.write(body.data() + at, static_cast<std::streamsize>(n));
+        out.flush();
+        if (!out) throw std::runtime_error("Could not write file '" + path + "'.");
+        ++chunks;
+    }
+    out.close();
+    if (out.fail()) throw std::runtime_error("Could not write file '" + path + "'.");
+    return chunks;
 }
 
 }  // namespace
@@ -272,6 +339,108 @@ engine::Task<std::optional<std::string>> HttpHelper::GetString(std::string url) 
     engine::Log::Error(failure);
     httpLogError(failure);
     co_return std::nullopt;
+}
+
+engine::Task<std::shared_ptr<std::istream>> HttpHelper::PostAsyncS(engine::http::Request request) {
+    std::optional<engine::http::Response> response = co_await GetResponse(std::move(request), nullptr);
+    if (!response) co_return nullptr;
+    if (response->status < 200 || response->status > 299)
+        httpLogWarning("StautCode:" + StatusName(response->status));
+    std::shared_ptr<std::istream> stream;
+    try {
+        // The client delivers the reply whole: the stream reads the received body, not the connection.
+        stream =
+            std::make_shared<std::istringstream>(std::move(response->body), std::ios::in | std::ios::binary);
+    } catch (const std::exception& e) {
+        httpLogError(e.what());
+    }
+    co_return stream;
+}
+
+engine::Task<std::shared_ptr<std::istream>> HttpHelper::PostJsonAsyncS(std::string url, std::string jsonData,
+                                                                       int timeout) {
+    engine::http::Request request = GenerateRequest(url, std::move(jsonData), 100000, 10000);
+    request.timeoutSeconds = static_cast<float>(std::max(timeout, 1)) / 1000.0f;
+    request.connectTimeoutSeconds = std::min(request.connectTimeoutSeconds, request.timeoutSeconds);
+    std::shared_ptr<std::istream> stream = co_await PostAsyncS(std::move(request));
+    co_return stream;
+}
+
+engine::Task<std::optional<std::string>> HttpHelper::PostJsonAsyncs(std::string url, std::string jsonData,
+                                                                    int timeout) {
+    engine::http::Request request;
+    request.url = url;
+    request.method = "POST";
+    TurnToHttpsProtoal(url, request);
+    request.timeoutSeconds = static_cast<float>(std::max(timeout, 1)) / 1000.0f;  // the whole exchange
+    request.connectTimeoutSeconds =
+        std::min(engine::http::HttpClient::GetDefaults().connectTimeoutSeconds, request.timeoutSeconds);
+    request.SetHeader("Content-Type", ContentType::Application_Json);
+    request.body = std::move(jsonData);  // Content-Length is the body's own size
+    std::optional<std::string> text = co_await PostAsync(std::move(request), nullptr);
+    co_return text;
+}
+
+engine::Task<void> HttpHelper::ResumeDownload(std::string url, std::string localPath, bool isOverWrite,
+                                              std::function<void()> callback) {
+    engine::http::Request request;
+    request.url = url;
+    TurnToHttpsProtoal(url, request);
+    request.method = "GET";
+    request.timeoutSeconds = 100;
+    httpLog("Start");
+    std::uintmax_t startPosition = 0;
+    bool ranged = false;
+    std::error_code ec;
+    if (std::filesystem::exists(localPath, ec)) {
+        httpLog("Exists");
+        if (!isOverWrite) {
+            startPosition = std::filesystem::file_size(localPath, ec);
+            if (ec)
+                throw std::runtime_error("Could not read the length of '" + localPath + "': " + ec.message());
+            httpLog("startPosition:" + std::to_string(startPosition));
+            request.SetHeader("Range", "bytes=" + std::to_string(startPosition) + "-");
+            ranged = true;
+        }
+    }
+    HttpAwaiter transfer = SendAsync(std::move(request));  // a named awaiter: see HttpAwait.h
+    engine::http::Response response = co_await transfer;
+
+    // Nothing is written before the reply is known to fit the file: a failed download leaves it as it was.
+    if (ranged && response.transportOk && response.status == 416 &&
+        RangeCompleteLength(response) == startPosition) {
+        if (callback) callback();  // nothing past the file's end: it is already whole
+        co_return;
+    }
+    if (auto error = ErrorOf(response)) throw std::runtime_error(error->message);
+    std::uintmax_t writeAt = 0;
+    if (response.status == 206) {
+        std::optional<std::uintmax_t> first = RangeStart(response);
+        if (!ranged || first != startPosition) {
+            throw std::runtime_error("The partial reply does not start at byte " +
+                                     std::to_string(startPosition) + " of '" + localPath + "'.");
+        }
+        writeAt = startPosition;
+    } else if (response.status == 200) {
+        // The whole body: the file starts again, rather than the body landing after the bytes it holds.
+        if (startPosition > 0)
+            httpLogWarning("The server sent the whole file instead of the range: '" + localPath +
+                           "' is written again from the first byte.");
+        writeAt = 0;
+    } else {
+        throw std::runtime_error("StautCode:" + StatusName(response.status));
+    }
+
+    auto job = [localPath, body = std::move(response.body), writeAt]() {
+        return WriteDownload(localPath, body, writeAt);
+    };
+    auto work = engine::RunOnWorker(std::move(job));  // a named awaiter: see FileTool.cpp
+    size_t chunks = co_await work;
+    // The sinks belong to the main thread: the chunk lines follow once the worker has written them all.
+    httpLog("Start");
+    for (size_t i = 0; i < chunks; ++i)
+        httpLog("write");
+    if (callback) callback();
 }
 
 engine::Task<bool> HttpHelper::ResumeDownload(std::string url, std::shared_ptr<std::string> ms,

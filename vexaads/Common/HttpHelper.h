@@ -3,6 +3,7 @@
 // Operations are tasks started on the main thread; transfers run on the engine's network thread and every
 // continuation, log sink and error callback runs on the main thread. No cache, no retries.
 #include <functional>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,8 +57,28 @@ public:
                                                                     ErrorCallBack errorCallBack);
     engine::Task<std::optional<std::string>> PostAsync(engine::http::Request request,
                                                        ErrorCallBack errorCallBack);
+    // The reply body as a stream, or nullptr when no reply could be had (the error line is written). The
+    // engine's client hands a reply over whole, so the stream reads a copy of the received body; it is not a
+    // live view of the connection. A status outside 2xx is warned about ("StautCode:" + its name).
+    engine::Task<std::shared_ptr<std::istream>> PostAsyncS(engine::http::Request request);
+    // PostJsonAsync with the reply as a stream (see PostAsyncS).
+    engine::Task<std::shared_ptr<std::istream>> PostJsonAsyncS(std::string url, std::string jsonData,
+                                                               int timeout);
+    // POSTs `jsonData` as application/json, `timeout` ms for the whole exchange; the reply text as PostAsync
+    // gives it (no error callback).
+    engine::Task<std::optional<std::string>> PostJsonAsyncs(std::string url, std::string jsonData,
+                                                            int timeout);
+
     // GETs `url` into `ms` (replacing what it held). False on failure (the error goes to httpLogError).
     engine::Task<bool> ResumeDownload(std::string url, std::shared_ptr<std::string> ms,
+                                      std::function<void()> callback);
+    // Downloads `url` into the file `localPath`. An existing file is resumed from its length with a Range
+    // request, unless `isOverWrite`, which starts it again from the first byte. A server that ignores the
+    // range (200) restarts the file from the first byte; a partial reply must start exactly where the file
+    // ends. The task fails (and the file is left as it was) when no reply could be had, on an HTTP error
+    // status, or on a partial reply at another offset; a 416 reply naming the file's own length means the
+    // file is already whole. `callback` runs on the main thread when the file is written.
+    engine::Task<void> ResumeDownload(std::string url, std::string localPath, bool isOverWrite,
                                       std::function<void()> callback);
     // True when <localPath>.mate holds `hash` (trimmed, case-insensitive).
     engine::Task<bool> CheckFile(std::string hash, std::string localPath);
