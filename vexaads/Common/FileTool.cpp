@@ -1,8 +1,11 @@
 #include "vexaads/Common/FileTool.h"
 
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf.h"
@@ -121,6 +124,94 @@ engine::Task<void> FileTool::WriteTextAsync(std::string filePath, std::string te
     };
     auto work = engine::RunOnWorker(std::move(job));
     co_await work;
+}
+
+namespace {
+
+// The length of the regular file at `path`, or nullopt when there is none.
+std::optional<std::uintmax_t> LocalLength(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::uintmax_t length = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return length;
+}
+
+std::shared_ptr<ResponseState> SizeRequest(const std::string& url) {
+    auto pending = std::make_shared<ResponseState>();
+    pending->request.url = url;
+    pending->request.method = "GET";
+    pending->request.timeoutSeconds = 100;
+    return pending;
+}
+
+// Sends the request on the calling thread and keeps the reply. The reply's Content-Length (-1 when it names
+// none), or nullopt when no reply could be had or it is an HTTP error (the reason goes to the error log).
+std::optional<long long> FetchContentLength(ResponseState& pending) {
+    pending.response = engine::http::HttpClient::SendBlocking(pending.request);
+    const engine::http::Response& response = *pending.response;
+    if (!response.transportOk) {
+        engine::Log::Error(response.error.empty() ? "Unable to connect to the remote server"
+                                                  : response.error);
+        return std::nullopt;
+    }
+    if (response.status >= 400) {
+        engine::Log::Error("The remote server returned an error: (" + std::to_string(response.status) + ") " +
+                           response.reason + ".");
+        return std::nullopt;
+    }
+    long long length = -1;
+    if (const std::string* header = response.Header("Content-Length")) {
+        long long parsed = 0;
+        auto [end, ec] = std::from_chars(header->data(), header->data() + header->size(), parsed);
+        if (ec == std::errc() && end == header->data() + header->size() && parsed >= 0) length = parsed;
+    }
+    return length;
+}
+
+std::string LengthLine(long long contentLength, std::uintmax_t fileLength) {
+    return "ContentLength: " + std::to_string(contentLength) +
+           "    fileInfo.Length: " + std::to_string(fileLength);
+}
+
+}  // namespace
+
+bool FileTool::CheckLoaclFileState(const std::string& filePath, const std::string& url,
+                                   std::shared_ptr<asyncState> outcome) {
+    if (!outcome) return false;
+    std::optional<std::uintmax_t> fileLength = LocalLength(filePath);
+    if (!fileLength) {
+        // Nothing to compare: finished, unequal, so a caller polling isDone is not left waiting.
+        outcome->isDone.store(true, std::memory_order_release);
+        return false;
+    }
+    std::shared_ptr<ResponseState> pending = SizeRequest(url);
+    engine::detail::RunOnWorkerPool([pending, outcome, length = *fileLength] {
+        bool equal = false;
+        try {
+            std::optional<long long> contentLength = FetchContentLength(*pending);
+            if (contentLength && *contentLength >= 0 &&
+                static_cast<std::uintmax_t>(*contentLength) == length) {
+                engine::Log::Info(LengthLine(*contentLength, length));
+                equal = true;
+            }
+        } catch (const std::exception& e) {
+            engine::Log::Error(e.what());
+        }
+        outcome->state.store(equal, std::memory_order_relaxed);
+        outcome->isDone.store(true, std::memory_order_release);
+    });
+    return false;
+}
+
+bool FileTool::CheckLoaclFileStateSync(const std::string& filePath, const std::string& url) {
+    std::optional<std::uintmax_t> fileLength = LocalLength(filePath);
+    if (!fileLength) return false;
+    std::shared_ptr<ResponseState> pending = SizeRequest(url);
+    std::optional<long long> contentLength = FetchContentLength(*pending);
+    if (!contentLength) return false;
+    engine::Log::Info(LengthLine(*contentLength, *fileLength));
+    return *contentLength >= 0 && static_cast<std::uintmax_t>(*contentLength) == *fileLength;
 }
 
 }  // namespace MarlowenInternelSDK
