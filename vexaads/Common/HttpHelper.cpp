@@ -105,6 +105,16 @@ size_t WriteDownload(const std::string& path, const std::string& body, std::uint
     return chunks;
 }
 
+// A GET with the https settings and the helper's 100 s time-out.
+engine::http::Request HttpsGet(const std::string& url) {
+    engine::http::Request request;
+    request.url = url;
+    HttpHelper::TurnToHttpsProtoal(url, request);
+    request.method = "GET";
+    request.timeoutSeconds = 100;
+    return request;
+}
+
 }  // namespace
 
 std::vector<std::string> HttpHelper::SplitContentType(const std::string& contentType) {
@@ -320,11 +330,7 @@ engine::Task<std::optional<std::string>> HttpHelper::GetString(std::string url) 
         httpLogWarning("url is null or empty");
         co_return std::nullopt;
     }
-    engine::http::Request request;
-    request.url = url;
-    TurnToHttpsProtoal(url, request);
-    request.method = "GET";
-    request.timeoutSeconds = 100;
+    engine::http::Request request = HttpsGet(url);
     HttpAwaiter transfer = SendAsync(std::move(request));  // a named awaiter: see HttpAwait.h
     engine::http::Response response = co_await transfer;
     std::string failure;
@@ -383,11 +389,7 @@ engine::Task<std::optional<std::string>> HttpHelper::PostJsonAsyncs(std::string 
 
 engine::Task<void> HttpHelper::ResumeDownload(std::string url, std::string localPath, bool isOverWrite,
                                               std::function<void()> callback) {
-    engine::http::Request request;
-    request.url = url;
-    TurnToHttpsProtoal(url, request);
-    request.method = "GET";
-    request.timeoutSeconds = 100;
+    engine::http::Request request = HttpsGet(url);
     httpLog("Start");
     std::uintmax_t startPosition = 0;
     bool ranged = false;
@@ -445,11 +447,7 @@ engine::Task<void> HttpHelper::ResumeDownload(std::string url, std::string local
 
 engine::Task<bool> HttpHelper::ResumeDownload(std::string url, std::shared_ptr<std::string> ms,
                                               std::function<void()> callback) {
-    engine::http::Request request;
-    request.url = url;
-    TurnToHttpsProtoal(url, request);
-    request.method = "GET";
-    request.timeoutSeconds = 100;
+    engine::http::Request request = HttpsGet(url);
     httpLog("Start");
     HttpAwaiter transfer = SendAsync(std::move(request));  // a named awaiter: see HttpAwait.h
     engine::http::Response response = co_await transfer;
