@@ -60,17 +60,6 @@ const EnvironmentConfig& NetworkConfig::GetCurrentEnvironmentConfig() const {
     }
 }
 
-EnvironmentConfig& NetworkConfig::SectionFor(NetworkEnvironment environment) {
-    switch (environment) {
-        case NetworkEnvironment::Development:
-            return _developmentConfig;
-        case NetworkEnvironment::Testing:
-            return _testingConfig;
-        default:
-            return _productionConfig;
-    }
-}
-
 std::string NetworkConfig::BaseUrl() const {
     const auto& section = GetCurrentEnvironmentConfig();
     return section.baseUrl ? *section.baseUrl : _baseUrl;

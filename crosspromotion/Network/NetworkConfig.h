@@ -81,7 +81,6 @@ public:
     void SetDefaultHeaders(std::vector<HeaderPair> headers) { _defaultHeaders = std::move(headers); }
     void SetMaxRetryCount(int count) { _maxRetryCount = count; }
     void SetRetryDelaySeconds(float seconds) { _retryDelaySeconds = seconds; }
-    EnvironmentConfig& SectionFor(NetworkEnvironment environment);
 
     bool ValidateConfig(std::string& errorMessage) const;
     void ResetToDefaults();
