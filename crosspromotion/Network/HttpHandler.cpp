@@ -66,6 +66,35 @@ struct Reader {
         out = *value;
         return true;
     }
+    void Fields(const Json& element, AppInfo& app, const std::string& where) {
+        Int(element, "id", app.id, where);
+        String(element, "appName", app.appName, where);
+        Bool(element, "appStatus", app.appStatus, where);
+        String(element, "pkgName", app.pkgName, where);
+    }
+    void Fields(const Json& element, GameInfo& game, const std::string& where) {
+        String(element, "gameName", game.gameName, where);
+        String(element, "gameIcon", game.gameIcon, where);
+        String(element, "gamePkgName", game.gamePkgName, where);
+        String(element, "gameUrl", game.gameUrl, where);
+        Bool(element, "recommendStatus", game.recommendStatus, where);
+    }
+    // The elements of `list` (an array's items or an object's member values) as records; stops at the
+    // first element that is not an object.
+    template <class Record>
+    std::vector<Record> Records(const Json& list, const std::string& path) {
+        std::vector<Record> records;
+        size_t i = 0;
+        for (auto it = list.begin(); it != list.end() && error.empty(); ++it, ++i) {
+            std::string where = path + "[" + std::to_string(i) + "]";
+            if (!it.value().is_object()) {
+                Fail(where, "an object");
+                break;
+            }
+            Fields(it.value(), records.emplace_back(), where);
+        }
+        return records;
+    }
 };
 
 // The reply envelope: a JSON object; its payload under "object" (nullptr when missing or null).
@@ -123,20 +152,7 @@ std::optional<AppHostAndInfo> HttpHandler::ParseAppHostAndInfo(const std::string
         if (!list->is_array()) {
             r.Fail("object.appInfoList", "an array");
         } else {
-            for (size_t i = 0; i < list->size() && r.error.empty(); ++i) {
-                const Json& element = (*list)[i];
-                std::string where = "object.appInfoList[" + std::to_string(i) + "]";
-                if (!element.is_object()) {
-                    r.Fail(where, "an object");
-                    break;
-                }
-                AppInfo app;
-                r.Int(element, "id", app.id, where);
-                r.String(element, "appName", app.appName, where);
-                r.Bool(element, "appStatus", app.appStatus, where);
-                r.String(element, "pkgName", app.pkgName, where);
-                info.appInfoList.push_back(std::move(app));
-            }
+            info.appInfoList = r.Records<AppInfo>(*list, "object.appInfoList");
         }
     }
     if (!r.error.empty()) {
@@ -155,24 +171,8 @@ std::optional<std::vector<GameInfo>> HttpHandler::ParseGameList(const std::strin
         return std::nullopt;
     }
     Reader r;
-    std::vector<GameInfo> games;
-    size_t i = 0;
     // A list, or an object whose member values are the games.
-    for (auto it = object->begin(); it != object->end() && r.error.empty(); ++it, ++i) {
-        const Json& element = it.value();
-        std::string where = "object[" + std::to_string(i) + "]";
-        if (!element.is_object()) {
-            r.Fail(where, "an object");
-            break;
-        }
-        GameInfo game;
-        r.String(element, "gameName", game.gameName, where);
-        r.String(element, "gameIcon", game.gameIcon, where);
-        r.String(element, "gamePkgName", game.gamePkgName, where);
-        r.String(element, "gameUrl", game.gameUrl, where);
-        r.Bool(element, "recommendStatus", game.recommendStatus, where);
-        games.push_back(std::move(game));
-    }
+    auto games = r.Records<GameInfo>(*object, "object");
     if (!r.error.empty()) {
         if (error) *error = r.error;
         return std::nullopt;
