@@ -27,32 +27,17 @@ constexpr float kNoAssetRetryMultiplier = 2.0f;
 constexpr int kNoAssetExpireHours = 24;
 constexpr int kNoAssetMaxEntries = 100;
 
-// A wait of real (unscaled) seconds that a cancellation ends early with engine::OperationCanceled.
-struct RealDelay {
-    RealDelay(float s, engine::CancellationToken t) : seconds(s), token(std::move(t)) {}
-    float seconds;
-    engine::CancellationToken token;
-    bool cancelled = false;
-    bool await_ready() {
-        if (token.IsCancellationRequested()) {
-            cancelled = true;
-            return true;
-        }
-        return false;
-    }
+// engine::Delay counted in real (unscaled) seconds: a cancellation ends it early with
+// engine::OperationCanceled.
+struct RealDelay : engine::Delay {
+    using engine::Delay::Delay;
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
-        engine::detail::Waiter w;
-        w.handle = h;
-        w.life = h.promise().life;
-        w.kind = engine::detail::WaitKind::RealTime;
-        w.at = engine::detail::RealNow() + seconds;
+        engine::detail::Waiter w = engine::detail::WaiterFor(h, engine::detail::WaitKind::RealTime,
+                                                             engine::detail::RealNow() + seconds);
         w.cancel = token.state();
         w.cancelledOut = &cancelled;
         engine::Scheduler::Add(std::move(w));
-    }
-    void await_resume() const {
-        if (cancelled) throw engine::OperationCanceled();
     }
 };
 
@@ -130,6 +115,14 @@ struct HttpManager::State {
         return config->GetApiBasePath();
     }
     std::string ResourceBase() const { return config ? config->ResourceBaseUrl() : std::string(); }
+    // Info and warning lines follow the asset's debug switch (on without an asset); errors always go out.
+    bool DebugLogOn() const { return !config || config->_enableDebugLog; }
+    void LogInfo(const std::string& message) const {
+        if (DebugLogOn()) engine::Log::Info("[HttpManager] " + message);
+    }
+    void LogWarning(const std::string& message) const {
+        if (DebugLogOn()) engine::Log::Warning("[HttpManager] " + message);
+    }
 };
 
 namespace {
@@ -143,14 +136,6 @@ using StatePtr = std::shared_ptr<HttpManager::State>;
 std::string RequestData::LogText() const {
     if (kind_ == Kind::Bytes) return "二进制数据 (" + std::to_string(text_.size()) + " bytes)";
     return text_;
-}
-
-void HttpManager::LogInfo(const State& s, const std::string& message) {
-    if (!s.config || s.config->_enableDebugLog) engine::Log::Info("[HttpManager] " + message);
-}
-
-void HttpManager::LogWarning(const State& s, const std::string& message) {
-    if (!s.config || s.config->_enableDebugLog) engine::Log::Warning("[HttpManager] " + message);
 }
 
 void HttpManager::LogError(const std::string& message) {
@@ -220,16 +205,15 @@ void HttpManager::InitializeHTTPManager() {
     // Time-outs and the user agent go on each request rather than into the engine client's process
     // defaults: that client also carries other packages' traffic. The engine client keeps no cache.
     ApplyDefaultHeaders();
-    LogInfo(*state_, std::string("HTTP管理器已初始化 - 环境: ") +
-                         EnvironmentName(state_->config->_environment) +
-                         ", URL: " + state_->config->BaseUrl());
+    state_->LogInfo(std::string("HTTP管理器已初始化 - 环境: ") +
+                    EnvironmentName(state_->config->_environment) + ", URL: " + state_->config->BaseUrl());
 }
 
 void HttpManager::ApplyDefaultHeaders() {
     for (const auto& header : state_->config->_defaultHeaders) {
         // Header values may carry keys or tokens: the log names the header only.
         if (!header.key.empty() && !header.value.empty())
-            LogInfo(*state_, "默认请求头: " + header.key + ": ***");
+            state_->LogInfo("默认请求头: " + header.key + ": ***");
     }
 }
 
@@ -243,7 +227,7 @@ const NetworkConfig* HttpManager::Config() const {
 
 void HttpManager::OnDestroy() {
     // Deliberately not the singleton base's step: this type's quitting flag stays false.
-    LogInfo(*state_, "HttpManager 正在销毁，取消所有正在进行的请求和重试...");
+    state_->LogInfo("HttpManager 正在销毁，取消所有正在进行的请求和重试...");
     state_->isDestroying = true;
     if (state_->cancellationTokenSource) {
         state_->cancellationTokenSource->Cancel();
@@ -251,7 +235,7 @@ void HttpManager::OnDestroy() {
     }
     state_->cache.Clear();
     state_->ongoingRequests.clear();
-    LogInfo(*state_, "所有请求已取消，HttpManager 销毁完成");
+    state_->LogInfo("所有请求已取消，HttpManager 销毁完成");
 }
 
 std::string HttpManager::EffectiveBaseUrl() const {
@@ -298,10 +282,7 @@ http::Request CreateRequestWithFullUrl(const HttpManager::State& s, const std::s
     if (data.HasData() && bodyMethod) {
         request.body = data.Body();
         if (data.IsJson() && contentType.empty()) request.SetHeader("Content-Type", "application/json");
-        if (s.config && s.config->_logRequestDetails) {
-            if (!s.config || s.config->_enableDebugLog)
-                engine::Log::Info("[HttpManager] 请求数据: " + data.LogText());
-        }
+        if (s.config && s.config->_logRequestDetails) s.LogInfo("请求数据: " + data.LogText());
     }
     return request;
 }
@@ -309,10 +290,10 @@ http::Request CreateRequestWithFullUrl(const HttpManager::State& s, const std::s
 engine::Task<http::Response> SendHTTPRequestAsync(StatePtr s, http::Request request) {
     http::Response reply = co_await SendAwaiter(std::move(request));
     if (!reply.transportOk) throw std::runtime_error("未收到响应");
-    if (s->config && s->config->_logResponseDetails && s->config->_enableDebugLog) {
-        engine::Log::Info("[HttpManager] 响应状态: " + std::to_string(reply.status) +
-                          ", 数据长度: " + std::to_string(reply.body.size()));
-        engine::Log::Info("[HttpManager] 响应数据: " + reply.body);
+    if (s->config && s->config->_logResponseDetails) {
+        s->LogInfo("响应状态: " + std::to_string(reply.status) +
+                   ", 数据长度: " + std::to_string(reply.body.size()));
+        s->LogInfo("响应数据: " + reply.body);
     }
     co_return reply;
 }
@@ -322,12 +303,6 @@ engine::Task<http::Response> SendRequestWithRetry(StatePtr s, std::string target
                                                   std::string method, RequestData data,
                                                   std::optional<HeaderMap> headers, std::string contentType) {
     const std::string& ep = target;
-    auto info = [&](const std::string& m) {
-        if (!s->config || s->config->_enableDebugLog) engine::Log::Info("[HttpManager] " + m);
-    };
-    auto warn = [&](const std::string& m) {
-        if (!s->config || s->config->_enableDebugLog) engine::Log::Warning("[HttpManager] " + m);
-    };
     if (s->Cancelled()) throw engine::OperationCanceled();  // destroying or cancelled: no attempt
 
     const int64_t maxRetries = s->MaxRetries();  // 64-bit: a count of INT_MAX must not overflow the index
@@ -335,14 +310,14 @@ engine::Task<http::Response> SendRequestWithRetry(StatePtr s, std::string target
     std::optional<std::string> lastError;
     for (int64_t i = 0; i <= maxRetries; ++i) {
         if (s->Cancelled()) {
-            info("请求已取消: " + ep);
+            s->LogInfo("请求已取消: " + ep);
             throw engine::OperationCanceled();
         }
         bool cancelled = false;
         std::optional<http::Response> reply;
         try {
             if (i > 0) {
-                info("重试请求 (" + std::to_string(i) + "/" + std::to_string(maxRetries) + "): " + ep);
+                s->LogInfo("重试请求 (" + std::to_string(i) + "/" + std::to_string(maxRetries) + "): " + ep);
                 bool waitCancelled = false;
                 try {
                     co_await RealDelay(wait, s->Token());
@@ -350,7 +325,7 @@ engine::Task<http::Response> SendRequestWithRetry(StatePtr s, std::string target
                     waitCancelled = true;
                 }
                 if (waitCancelled) {
-                    info("重试延迟被取消: " + ep);
+                    s->LogInfo("重试延迟被取消: " + ep);
                     throw engine::OperationCanceled();
                 }
                 wait *= s->RetryMultiplier();
@@ -362,10 +337,10 @@ engine::Task<http::Response> SendRequestWithRetry(StatePtr s, std::string target
             cancelled = true;
         } catch (const std::exception& e) {
             lastError = e.what();
-            warn("请求失败，准备重试: " + ep + ", 错误: " + e.what());
+            s->LogWarning("请求失败，准备重试: " + ep + ", 错误: " + e.what());
         }
         if (cancelled) {
-            info("请求操作被取消: " + ep);
+            s->LogInfo("请求操作被取消: " + ep);
             throw engine::OperationCanceled();
         }
         if (!reply) continue;
@@ -407,8 +382,7 @@ engine::Task<Outcome> RunLoop(StatePtr s, std::string target, bool fullUrl, std:
 NetworkResult<std::string> Finish(HttpManager::State& s, const std::string& id, const std::string& label,
                                   const std::string& ep, Outcome& outcome, bool completeOnReply = true) {
     if (outcome.cancelled) {
-        if (!s.config || s.config->_enableDebugLog)
-            engine::Log::Info("[HttpManager] " + label + "请求已取消: " + ep);
+        s.LogInfo(label + "请求已取消: " + ep);
         s.onRequestCompleted.Invoke(id, false);
         return NetworkResult<std::string>::Failure("请求已取消");
     }
@@ -429,8 +403,7 @@ engine::Task<NetworkResult<std::string>> GetImpl(StatePtr s, std::string endpoin
     s->onRequestStarted.Invoke(id);
     if (s->ApiCacheOn()) {
         if (const CachedResponse* hit = s->cache.TryGet(id, s->ExpireHours()); hit != nullptr && hit->Data) {
-            if (!s->config || s->config->_enableDebugLog)
-                engine::Log::Info("[HttpManager] 从缓存返回API响应: " + endpoint);
+            s->LogInfo("从缓存返回API响应: " + endpoint);
             co_return NetworkResult<std::string>::Success(*hit->Data);
         }
     }
@@ -499,7 +472,7 @@ engine::Task<NetworkResult<std::shared_ptr<engine::Texture>>> HttpManager::Downl
             hit != nullptr && hit->TextureData) {
             auto texture = engine::Texture::Decode(std::string_view(*hit->TextureData), endpoint);
             if (texture) {
-                LogInfo(*s, "从缓存返回图片资源: " + url);
+                s->LogInfo("从缓存返回图片资源: " + url);
                 co_return Result::Success(std::move(texture));
             }
         }
@@ -520,7 +493,7 @@ engine::Task<NetworkResult<std::shared_ptr<engine::Texture>>> HttpManager::Downl
         }
     }
     if (cancelled) {
-        LogInfo(*s, "图片下载已取消: " + url);
+        s->LogInfo("图片下载已取消: " + url);
         s->onRequestCompleted.Invoke(id, false);
         co_return Result::Failure("下载已取消");
     }
@@ -552,7 +525,7 @@ engine::Task<NetworkResult<std::shared_ptr<engine::Texture>>> HttpManager::Downl
 engine::Task<std::optional<http::Response>> HttpManager::SendGetRequestAsync(std::string endpoint) {
     StatePtr s = state_;
     co_await GetImpl(s, std::move(endpoint), std::nullopt);
-    LogWarning(*s, "使用了向后兼容的方法，建议迁移到新的API");
+    s->LogWarning("使用了向后兼容的方法，建议迁移到新的API");
     co_return std::nullopt;
 }
 
@@ -561,7 +534,7 @@ engine::Task<std::optional<http::Response>> HttpManager::SendPostRequestAsync(
     StatePtr s = state_;
     RequestData data = postData ? RequestData(engine::Dump(*postData)) : RequestData();
     co_await PostImpl(s, "POST", "POST", std::move(endpoint), false, std::move(data), std::nullopt, "");
-    LogWarning(*s, "使用了向后兼容的方法，建议迁移到新的API");
+    s->LogWarning("使用了向后兼容的方法，建议迁移到新的API");
     co_return std::nullopt;
 }
 
@@ -573,28 +546,28 @@ engine::Task<std::shared_ptr<engine::Texture>> HttpManager::DownloadImage(std::s
 
 std::optional<http::Response> HttpManager::CreateMockResponse(const std::string&, int, bool,
                                                               const std::string&) {
-    LogWarning(*state_, "使用了向后兼容的方法，建议迁移到新的API");
+    state_->LogWarning("使用了向后兼容的方法，建议迁移到新的API");
     return std::nullopt;
 }
 
 void HttpManager::SetUserToken(const std::string& token) {
     state_->userToken = token;
-    LogInfo(*state_, std::string("用户令牌已设置: ") + (token.empty() ? "空" : "***"));
+    state_->LogInfo(std::string("用户令牌已设置: ") + (token.empty() ? "空" : "***"));
 }
 
 void HttpManager::ClearCache() {
     state_->cache.Clear();
-    LogInfo(*state_, "缓存已清空");
+    state_->LogInfo("缓存已清空");
 }
 
 void HttpManager::CancelAllRequests() {
     auto& source = state_->cancellationTokenSource;
     if (!source || source->IsCancellationRequested()) return;
-    LogInfo(*state_, "手动取消所有正在进行的请求...");
+    state_->LogInfo("手动取消所有正在进行的请求...");
     source->Cancel();
     source = std::make_unique<engine::CancellationTokenSource>();
     state_->ongoingRequests.clear();
-    LogInfo(*state_, "所有请求已取消");
+    state_->LogInfo("所有请求已取消");
 }
 
 bool HttpManager::HasOngoingRequests() const {

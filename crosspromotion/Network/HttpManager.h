@@ -139,8 +139,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    static void LogInfo(const State& s, const std::string& message);
-    static void LogWarning(const State& s, const std::string& message);
     static void LogError(const std::string& message);
     void EnsureConfigLoaded();
     void InitializeHTTPManager();
