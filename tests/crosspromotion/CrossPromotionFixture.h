@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "crosspromotion/Utils/Clock.h"
 #include "engine/app/Application.h"
 #include "engine/json/Json.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/settings/Settings.h"
 #include "platform/Platform.h"
 #include "support/EngineFixture.h"
+#include "support/MediaFixtures.h"
 
 namespace cp_test {
 
@@ -49,6 +53,16 @@ protected:
     void WriteOfflineConfig() {
         WriteNetworkConfig(
             {{"_maxRetryCount", 0}, {"_productionConfig", {{"baseUrl", ""}, {"resourceBaseUrl", ""}}}});
+    }
+
+    // The bytes of a w by h grey PNG, written by the engine's own encoder.
+    std::string PngBytes(int w, int h) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4), 200);
+        auto texture = engine::Texture::FromRgba(w, h, rgba, "icon");
+        std::string file = (TempDir() / "icon.png").string();
+        EXPECT_TRUE(texture && texture->SavePng(file));
+        std::vector<uint8_t> bytes = testsupport::ReadFileBytes(file);
+        return std::string(bytes.begin(), bytes.end());
     }
 
     // Runs frames until `done` holds or `seconds` of wall time pass; true when it held.

@@ -6,11 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,15 +113,6 @@ protected:
     T Await(engine::Task<T> task, double seconds = 8.0) {
         EXPECT_TRUE(RunUntil([&] { return task.IsDone(); }, seconds));
         return task.Result();
-    }
-    static std::string PngBytes(int w, int h, const std::filesystem::path& file) {
-        std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4), 200);
-        auto texture = engine::Texture::FromRgba(w, h, rgba, "icon");
-        EXPECT_TRUE(texture && texture->SavePng(file.string()));
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
     }
 
     CpServer server_;
@@ -387,7 +376,7 @@ TEST_F(CpHttpTest, NoReportsWhileTheAreaForbidsThemOrTheHostIsBad) {
 }
 
 TEST_F(CpHttpTest, EntryIconIsFetchedDecodedAndCached) {
-    std::string png = PngBytes(3, 2, TempDir() / "icon.png");
+    std::string png = PngBytes(3, 2);
     server_.Json("GET " + kApi + "gameIcon/view", R"({"object":"/icons/e.png"})");
     server_.On("GET /res/icons/e.png",
                [png](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });

@@ -8,8 +8,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,7 +63,7 @@ protected:
         Configure({});
         KeepUrls();
         server_.On("GET /res/icons/a.png",
-                   [png = Png(48, 32)](const httplib::Request&, httplib::Response& res) {
+                   [png = PngBytes(48, 32)](const httplib::Request&, httplib::Response& res) {
                        res.set_content(png, "image/png");
                    });
     }
@@ -172,16 +170,6 @@ protected:
         double end = engine::Time::timeAsDouble() + seconds - 1e-6;
         while (engine::Time::timeAsDouble() < end)
             RunFrames(1);
-    }
-    std::string Png(int w, int h) {
-        std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4), 180);
-        auto texture = engine::Texture::FromRgba(w, h, rgba, "icon");
-        auto file = TempDir() / "icon.png";
-        EXPECT_TRUE(texture && texture->SavePng(file.string()));
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
     }
 
     CpServer server_;
