@@ -345,22 +345,9 @@ def reward_item():
 # ---------------------------------------------------------------- panel templates
 
 
-def list_panel(cls, name, vertical_items):
-    """A centred frame: a vertical list of rows (FLOAT), or a row of cards."""
-    root = "Frame/"
-    if vertical_items:
-        frame_size, frame_sprite = [960, 1500], "PanelFrame"
-        view = with_scroll_content(scroll("List", [880, 1120], [0, -40], True, [
-            {"type": "VerticalLayoutGroup", "spacing": 20, "padding": [10, 10, 10, 10], "childAlignment": "UpperCenter"},
-        ]), root + "List/Content")
-        item, timer_pos = "Prefab/UIItem/GameItem", [0, 58]
-    else:
-        frame_size, frame_sprite = [1000, 760], "PanelWide"
-        view = with_scroll_content(scroll("List", [920, 440], [0, -40], False, [
-            {"type": "HorizontalLayoutGroup", "spacing": -70, "padding": [0, 0, 0, 0], "childAlignment": "MiddleLeft"},
-        ]), root + "List/Content")
-        item, timer_pos = "Prefab/UIItem/GameCard", [0, 58]
-    title_y = -95 if vertical_items else -85
+def sheet_panel(cls, name, item, frame, frame_parts, title_size, title_box, title_y, view, timer_size):
+    """A dimmed screen under a frame: title, refresh and close buttons, the list and the refresh timer."""
+    root = frame + "/"
     return obj(cls, [
         rt(stretch=True),
         {"type": cls, "panelName": name, "appGenerateRoot": root + "List/Content", "appGameItemPrefab": item,
@@ -368,66 +355,55 @@ def list_panel(cls, name, vertical_items):
          "showTimerInUI": True, "timerDisplayText": root + "Timer"},
     ], [
         obj("Dim", [rt(stretch=True), image("Dim")]),
-        obj("Frame", [rt(frame_size), image(frame_sprite), tween(animationType="ScaleIn", duration=0.35,
-                                                                 easeType="Back")], [
-            label("Title", "More Games", 64, rt([600, 100], [0, title_y], [0.5, 1]), color="#FFFFFF"),
+        obj(frame, frame_parts, [
+            label("Title", "More Games", title_size, rt(title_box, [0, title_y], [0.5, 1]), color="#FFFFFF"),
             refresh_button([90, title_y]),
             close_button([-90, title_y]),
             view,
-            label("Timer", "", 34, rt([500, 50], timer_pos, [0.5, 0]), color="#8C879C"),
+            label("Timer", "", timer_size, rt([500, 50], [0, 58], [0.5, 0]), color="#8C879C"),
         ]),
     ])
+
+
+def list_panel(cls, name, vertical_items):
+    """A centred frame: a vertical list of rows (FLOAT), or a row of cards."""
+    if vertical_items:
+        frame_size, frame_sprite = [960, 1500], "PanelFrame"
+        view = with_scroll_content(scroll("List", [880, 1120], [0, -40], True, [
+            {"type": "VerticalLayoutGroup", "spacing": 20, "padding": [10, 10, 10, 10], "childAlignment": "UpperCenter"},
+        ]), "Frame/List/Content")
+        item = "Prefab/UIItem/GameItem"
+    else:
+        frame_size, frame_sprite = [1000, 760], "PanelWide"
+        view = with_scroll_content(scroll("List", [920, 440], [0, -40], False, [
+            {"type": "HorizontalLayoutGroup", "spacing": -70, "padding": [0, 0, 0, 0], "childAlignment": "MiddleLeft"},
+        ]), "Frame/List/Content")
+        item = "Prefab/UIItem/GameCard"
+    frame_parts = [rt(frame_size), image(frame_sprite), tween(animationType="ScaleIn", duration=0.35, easeType="Back")]
+    return sheet_panel(cls, name, item, "Frame", frame_parts, 64, [600, 100], -95 if vertical_items else -85, view, 34)
 
 
 def slide_panel():
     """A side sheet sliding in from the left: a grid of cards (SIDEBAR)."""
-    cls = "SlideListAppPanel"
-    root = "Sheet/"
     view = with_scroll_content(scroll("List", [640, 1180], [0, -40], True, [
         {"type": "GridLayoutGroup", "cellSize": [300, 400], "spacing": [20, 20], "padding": [0, 0, 10, 10],
          "constraint": "FixedColumnCount", "constraintCount": 2, "childAlignment": "UpperCenter"},
-    ]), root + "List/Content")
-    return obj(cls, [
-        rt(stretch=True),
-        {"type": cls, "panelName": cls, "appGenerateRoot": root + "List/Content",
-         "appGameItemPrefab": "Prefab/UIItem/GameCard", "refreshButton": root + "BtnRefresh",
-         "closeButton": root + "BtnClose", "showTimerInUI": True, "timerDisplayText": root + "Timer"},
-    ], [
-        obj("Dim", [rt(stretch=True), image("Dim")]),
-        obj("Sheet", [rt([720, 1500], [360, 0], [0, 0.5]), image("SideFrame"),
-                      tween(animationType="MoveInFromLeft", duration=0.4, easeType="EaseOut")], [
-            label("Title", "More Games", 60, rt([420, 100], [0, -95], [0.5, 1]), color="#FFFFFF"),
-            refresh_button([90, -95]),
-            close_button([-90, -95]),
-            view,
-            label("Timer", "", 34, rt([500, 50], [0, 58], [0.5, 0]), color="#8C879C"),
-        ]),
-    ])
+    ]), "Sheet/List/Content")
+    frame_parts = [rt([720, 1500], [360, 0], [0, 0.5]), image("SideFrame"),
+                   tween(animationType="MoveInFromLeft", duration=0.4, easeType="EaseOut")]
+    return sheet_panel("SlideListAppPanel", "SlideListAppPanel", "Prefab/UIItem/GameCard", "Sheet", frame_parts,
+                       60, [420, 100], -95, view, 34)
 
 
 def slide_horizontal_panel():
     """A bottom sheet sliding up: a row of cards at 0.6 of their size (SIDEBAR)."""
-    cls = "SlideListAppHorizontalPanel"
-    root = "Sheet/"
     view = with_scroll_content(scroll("List", [1000, 300], [0, -30], False, [
         {"type": "HorizontalLayoutGroup", "spacing": -110, "childAlignment": "MiddleLeft"},
-    ]), root + "List/Content")
-    return obj(cls, [
-        rt(stretch=True),
-        {"type": cls, "panelName": cls, "appGenerateRoot": root + "List/Content",
-         "appGameItemPrefab": "Prefab/UIItem/GameCard", "refreshButton": root + "BtnRefresh",
-         "closeButton": root + "BtnClose", "showTimerInUI": True, "timerDisplayText": root + "Timer"},
-    ], [
-        obj("Dim", [rt(stretch=True), image("Dim")]),
-        obj("Sheet", [rt([1080, 700], [0, 350], [0.5, 0]), image("BottomSheet"),
-                      tween(animationType="MoveInFromDown", duration=0.4, easeType="EaseOut")], [
-            label("Title", "More Games", 56, rt([600, 90], [0, -80], [0.5, 1]), color="#FFFFFF"),
-            refresh_button([90, -80]),
-            close_button([-90, -80]),
-            view,
-            label("Timer", "", 32, rt([500, 50], [0, 58], [0.5, 0]), color="#8C879C"),
-        ]),
-    ])
+    ]), "Sheet/List/Content")
+    frame_parts = [rt([1080, 700], [0, 350], [0.5, 0]), image("BottomSheet"),
+                   tween(animationType="MoveInFromDown", duration=0.4, easeType="EaseOut")]
+    return sheet_panel("SlideListAppHorizontalPanel", "SlideListAppHorizontalPanel", "Prefab/UIItem/GameCard",
+                       "Sheet", frame_parts, 56, [600, 90], -80, view, 32)
 
 
 def banner_panel(cls_name, panel_name):
