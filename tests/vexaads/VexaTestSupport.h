@@ -21,6 +21,7 @@
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
+#include "engine/json/Json.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
@@ -154,6 +155,51 @@ inline std::string Png(int w, int h, const std::filesystem::path& dir) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The client's settings asset: the two exchange endpoints, the IP echo host and the slot ids (a JSON list).
+inline std::string PropertiesJson(const std::string& india, const std::string& other, const std::string& echo,
+                                  const std::string& slots = "[\"slot-1\"]") {
+    return "{\"targetId\": " + slots +
+           ", \"appId\": \"app-7\", \"appName\": \"Pen Road\", \"bundle\": \"com.penroad.game\", "
+           "\"indiaEndpoint\": \"" +
+           india + "\", \"singaporeEndpoint\": \"" + other + "\", \"ipEchoUrl\": \"" + echo + "\"}";
+}
+
+// An exchange at "/sg" on `server` whose every bid request is answered with one ad: the title, the creative
+// at `imgPath`, the landing page, click trackers "/click1" and "/click2" and impression trackers "/imp1" and
+// "/imp2" (each answering "ok" + its path); "/img.png" serves `png`. Every request is recorded.
+inline void ServeOneAdExchange(LoopbackServer& server, const std::string& title, const std::string& imgPath,
+                               const std::string& landing, const std::string& png) {
+    using engine::Json;
+    server.server().Post("/sg/union/v2/list", [&server, title, imgPath, landing](const httplib::Request& req,
+                                                                                 httplib::Response& res) {
+        server.Record(req);
+        Json markup = {
+            {"native",
+             {{"asset", Json::array({Json{{"required", 1}, {"title", {{"text", title}}}},
+                                     Json{{"required", 1}, {"img", {{"url", server.Url(imgPath)}}}}})},
+              {"link", {{"url", landing}, {"clicktrackers", {server.Url("/click1"), server.Url("/click2")}}}},
+              {"imptrackers", {server.Url("/imp1"), server.Url("/imp2")}}}}};
+        Json reply = {
+            {"seatbid",
+             Json::array({Json{{"bid", Json::array({Json{{"price", 1}, {"adm", engine::Dump(markup)}}})}}})}};
+        res.set_content(engine::Dump(reply), "application/json; charset=utf-8");
+    });
+    for (const char* path : {"/imp1", "/imp2", "/click1", "/click2"})
+        server.Text(path, std::string("ok") + path);
+    server.Text("/img.png", png, "image/png");
+}
+
+// The package's sinks emptied again (the log wiring's counterpart).
+inline void UnwireLogs() {
+    PyrLog::pyrLog = nullptr;
+    PyrLog::pyrLogWaring = nullptr;
+    PyrLog::pyrLogError = nullptr;
+    auto& h = VexaAds::HttpHelper::Instance();
+    h.httpLog = nullptr;
+    h.httpLogWarning = nullptr;
+    h.httpLogError = nullptr;
+}
+
 // The game's resource store with the client's settings asset replaced: every other entry of assets/ is linked
 // into `dir`, which becomes the new root.
 inline void UseGameAssetsWithProperties(const std::filesystem::path& dir, const std::string& india,
@@ -165,11 +211,7 @@ inline void UseGameAssetsWithProperties(const std::filesystem::path& dir, const 
         if (entry.path().filename() == properties) continue;
         fs::create_symlink(entry.path(), dir / entry.path().filename());
     }
-    testsupport::WriteFile(dir / properties,
-                           "{\"targetId\": [\"slot-1\"], \"appId\": \"app-7\", \"appName\": \"Pen Road\", "
-                           "\"bundle\": \"com.penroad.game\", \"indiaEndpoint\": \"" +
-                               india + "\", \"singaporeEndpoint\": \"" + other + "\", \"ipEchoUrl\": \"" +
-                               echo + "\"}");
+    testsupport::WriteFile(dir / properties, PropertiesJson(india, other, echo));
     engine::Resources::SetRoot(dir.string());
     engine::Resources::ClearCache();
 }
@@ -229,15 +271,7 @@ protected:
         h.httpLogWarning = warning;
         h.httpLogError = error;
     }
-    static void Unwire() {
-        PyrLog::pyrLog = nullptr;
-        PyrLog::pyrLogWaring = nullptr;
-        PyrLog::pyrLogError = nullptr;
-        auto& h = VexaAds::HttpHelper::Instance();
-        h.httpLog = nullptr;
-        h.httpLogWarning = nullptr;
-        h.httpLogError = nullptr;
-    }
+    static void Unwire() { UnwireLogs(); }
 
     // Frames (1/90 s of game time each) until `done` holds or `realSeconds` pass.
     static bool RunUntil(const std::function<bool()>& done, double realSeconds = 10) {
@@ -259,11 +293,7 @@ protected:
                          const std::string& slots = "[\"slot-1\"]") {
         engine::Resources::SetRoot(TempDir().string());
         testsupport::WriteFile(TempDir() / "Vexa Ads Propertys.json",
-                               "{\"targetId\": " + slots +
-                                   ", \"appId\": \"app-7\", \"appName\": \"Pen Road\", \"bundle\": "
-                                   "\"com.penroad.game\", \"indiaEndpoint\": \"" +
-                                   india + "\", \"singaporeEndpoint\": \"" + other + "\", \"ipEchoUrl\": \"" +
-                                   echo + "\"}");
+                               PropertiesJson(india, other, echo, slots));
         engine::Resources::ClearCache();
     }
 

@@ -52,25 +52,8 @@ protected:
     }
 
     void StartExchange() {
-        server.server().Post("/sg/union/v2/list", [this](const httplib::Request& req,
-                                                         httplib::Response& res) {
-            server.Record(req);
-            Json markup = {
-                {"native",
-                 {{"asset", Json::array({Json{{"required", 1}, {"title", {{"text", "Pen Racer 2"}}}},
-                                         Json{{"required", 1}, {"img", {{"url", server.Url("/img.png")}}}}})},
-                  {"link",
-                   {{"url", "https://store.test/pen-racer-2"},
-                    {"clicktrackers", {server.Url("/click1"), server.Url("/click2")}}}},
-                  {"imptrackers", {server.Url("/imp1"), server.Url("/imp2")}}}}};
-            Json reply = {{"seatbid",
-                           Json::array({Json{
-                               {"bid", Json::array({Json{{"price", 1}, {"adm", engine::Dump(markup)}}})}}})}};
-            res.set_content(engine::Dump(reply), "application/json; charset=utf-8");
-        });
-        for (const char* path : {"/imp1", "/imp2", "/click1", "/click2"})
-            server.Text(path, std::string("ok") + path);
-        server.Text("/img.png", vexatest::Png(300, 100, TempDir()), "image/png");
+        vexatest::ServeOneAdExchange(server, "Pen Racer 2", "/img.png", "https://store.test/pen-racer-2",
+                                     vexatest::Png(300, 100, TempDir()));
         server.Start();
         // The game's store, for the banner template, with the settings asset pointing here.
         vexatest::UseGameAssetsWithProperties(TempDir() / "assets", server.Url("/in"), server.Url("/sg"), "");

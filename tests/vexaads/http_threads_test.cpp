@@ -243,6 +243,13 @@ TEST_F(HttpHelperTest, FileToolWritesAndReadsUtf16AndAMissingFileIsAnEmptyText) 
     EXPECT_EQ(bytes.substr(0, 2), std::string("c\0", 2));  // UTF-16LE, no byte-order mark
     EXPECT_EQ(Await(files.ReadTextAsync(path)), text);
 
+    // A character beyond U+FFFF whose two halves fall either side of the 4096th byte reads back whole.
+    std::string longText = std::string(2047, 'a') + "\xF0\x9F\x9A\x97" + "b";
+    auto writeLong = files.WriteTextAsync(path, longText);
+    ASSERT_TRUE(RunTask(writeLong));
+    writeLong.Result();
+    EXPECT_EQ(Await(files.ReadTextAsync(path)), longText);
+
     LogCapture log;
     std::string missing = (TempDir() / "nothing").string();
     EXPECT_EQ(Await(files.ProcessReadAsync(missing)), "");

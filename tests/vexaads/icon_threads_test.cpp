@@ -53,13 +53,7 @@ protected:
         vexatest::SettleNetwork(10);
         RunFrames(1);
         server.Stop();  // its handlers use the fixture's members
-        PyrLog::pyrLog = nullptr;
-        PyrLog::pyrLogWaring = nullptr;
-        PyrLog::pyrLogError = nullptr;
-        auto& h = VexaAds::HttpHelper::Instance();
-        h.httpLog = nullptr;
-        h.httpLogWarning = nullptr;
-        h.httpLogError = nullptr;
+        vexatest::UnwireLogs();
         SimpleMail<>::Instance().Remove("IniitAdsPage");
         SimpleMail<bool>::Instance().Remove("MainMoreMoneyState");
         platform::Platform::ResetForTests();

@@ -78,25 +78,8 @@ protected:
     }
 
     void StartExchange(std::string img = "/img.png") {
-        server.server().Post("/sg/union/v2/list", [this, img](const httplib::Request& req,
-                                                              httplib::Response& res) {
-            server.Record(req);
-            Json markup = {
-                {"native",
-                 {{"asset", Json::array({Json{{"required", 1}, {"title", {{"text", "Banner ad"}}}},
-                                         Json{{"required", 1}, {"img", {{"url", server.Url(img)}}}}})},
-                  {"link",
-                   {{"url", "http://landing.test/x"},
-                    {"clicktrackers", {server.Url("/click1"), server.Url("/click2")}}}},
-                  {"imptrackers", {server.Url("/imp1"), server.Url("/imp2")}}}}};
-            Json reply = {{"seatbid",
-                           Json::array({Json{
-                               {"bid", Json::array({Json{{"price", 1}, {"adm", engine::Dump(markup)}}})}}})}};
-            res.set_content(engine::Dump(reply), "application/json; charset=utf-8");
-        });
-        for (const char* path : {"/imp1", "/imp2", "/click1", "/click2"})
-            server.Text(path, std::string("ok") + path);
-        server.Text("/img.png", vexatest::Png(120, 60, TempDir()), "image/png");
+        vexatest::ServeOneAdExchange(server, "Banner ad", img, "http://landing.test/x",
+                                     vexatest::Png(120, 60, TempDir()));
         server.Start();
         WriteProperties(server.Url("/in"), server.Url("/sg"), "");
     }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
-#include <vector>
 
 #include "basespace/PyrLog.h"
 #include "engine/core/Log.h"
@@ -12,6 +10,7 @@
 #include "platform/GameAnalytics.h"
 #include "vexaads/Common/HttpHelper.h"
 #include "vexaads/Common/TargetOpener.h"
+#include "vexaads/Common/Trackers.h"
 #include "vexaads/Core/VexaNativeAdsCore.h"
 #include "vexaads/Extra/IconController.h"
 
@@ -20,27 +19,6 @@ namespace VexaAds {
 namespace {
 
 constexpr const char* kGameScene = "GameScene";
-
-// The tracker URLs under the markup's "native" object at `path`; a missing key, or anything but a list, is an
-// empty list.
-std::vector<std::string> Trackers(const std::shared_ptr<engine::Json>& markup,
-                                  std::initializer_list<const char*> path) {
-    std::vector<std::string> urls;
-    const engine::Json* node = markup ? markup.get() : nullptr;
-    auto step = [&node](const char* key) {
-        if (node == nullptr || !node->is_object()) return false;
-        auto it = node->find(key);
-        node = it == node->end() ? nullptr : &*it;
-        return node != nullptr;
-    };
-    if (!step("native")) return urls;
-    for (const char* key : path)
-        if (!step(key)) return urls;
-    if (!node->is_array()) return urls;
-    for (const auto& item : *node)
-        urls.push_back(item.is_string() ? item.get<std::string>() : engine::Dump(item));
-    return urls;
-}
 
 }  // namespace
 
@@ -168,17 +146,10 @@ void IconAds::Fit(const engine::ui::Sprite& creative) {
 }
 
 engine::Task<void> IconAds::SendImpressions(std::shared_ptr<engine::Json> markup) {
-    for (const std::string& tracker : Trackers(markup, {"imptrackers"})) {
+    for (const std::string& tracker : TrackerUrls(markup.get(), {"imptrackers"})) {
         engine::Log::Info("Url:   " + tracker);
         std::optional<std::string> answer = co_await HttpHelper::Instance().GetString(tracker);
         PyrLog::Log("impTracker result;" + answer.value_or("") + "   Url:  " + tracker);
-    }
-}
-
-engine::Task<void> IconAds::SendClicks(std::shared_ptr<engine::Json> markup) {
-    for (const std::string& tracker : Trackers(markup, {"link", "clicktrackers"})) {
-        std::optional<std::string> answer = co_await HttpHelper::Instance().GetString(tracker);
-        PyrLog::Log("clickTracker Result: " + answer.value_or("") + "    Url:   " + tracker);
     }
 }
 
@@ -193,7 +164,7 @@ engine::Task<void> IconAds::ClickRoutine() {
     TargetOpener::Open(targetUrl);
     if (IconController* timer = iconController.get(); timer != nullptr && timer->canReceiveAward)
         timer->OpenRewardPanel();
-    if (adm && !adm->is_null()) co_await SendClicks(adm);
+    if (adm && !adm->is_null()) co_await SendClickTrackers(adm);
     if (!self) co_return;
     if (_cooldown && _cooldown->IsCoolingDown()) {
         engine::Log::Info("Link refresh is cooling down...");

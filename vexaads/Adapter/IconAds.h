@@ -64,7 +64,6 @@ private:
     void Fit(const engine::ui::Sprite& creative);
     void ShowIcon(bool shown);
     static engine::Task<void> SendImpressions(std::shared_ptr<engine::Json> adm);
-    static engine::Task<void> SendClicks(std::shared_ptr<engine::Json> adm);
 
     std::shared_ptr<engine::CancellationTokenSource> _cts;
     float cooldownTime = 1.0f;

@@ -9,6 +9,7 @@
 #include "platform/GameAnalytics.h"
 #include "vexaads/Common/HttpHelper.h"
 #include "vexaads/Common/TargetOpener.h"
+#include "vexaads/Common/Trackers.h"
 #include "vexaads/Core/VexaNativeAdsCore.h"
 
 namespace VexaAds {
@@ -19,20 +20,6 @@ using LoadMail = SimpleMail<std::string, engine::ui::SpritePtr, MailAction>;
 using ActionMail = SimpleMail<MailAction>;
 using InfoMail = SimpleMail<std::string, VexaAdsInfoPtr>;
 using ErrorMail = SimpleMail<std::string, VexaAdsErrorInfoPtr, VexaAdsInfoPtr>;
-
-std::vector<std::string> UrlList(const engine::Json* node) {
-    std::vector<std::string> urls;
-    if (node == nullptr || !node->is_array()) return urls;
-    for (const auto& item : *node)
-        urls.push_back(item.is_string() ? item.get<std::string>() : engine::Dump(item));
-    return urls;
-}
-
-const engine::Json* Member(const engine::Json* node, const char* key) {
-    if (node == nullptr || !node->is_object()) return nullptr;
-    auto it = node->find(key);
-    return it == node->end() || it->is_null() ? nullptr : &*it;
-}
 
 }  // namespace
 
@@ -64,7 +51,7 @@ engine::Task<void> VexaNativeAdsManager::Init() {
     });
     ErrorMail::Instance().Register(
         "OnNativeAdsLoadFailed", [this](std::string text, VexaAdsErrorInfoPtr error, VexaAdsInfoPtr info) {
-            RaiseLoadFailedLater(std::move(text), std::move(error), std::move(info))
+            RaiseLater(onNativeAdsLoadFailed, std::move(text), std::move(error), std::move(info))
                 .Forget("OnNativeAdsLoadFailed");
         });
     InfoMail::Instance().Register("OnNativeAdsDisplayed", [this](std::string text, VexaAdsInfoPtr info) {
@@ -72,7 +59,7 @@ engine::Task<void> VexaNativeAdsManager::Init() {
     });
     ErrorMail::Instance().Register(
         "OnNativeAdsDisplayFailed", [this](std::string text, VexaAdsErrorInfoPtr error, VexaAdsInfoPtr info) {
-            RaiseDisplayFailedLater(std::move(text), std::move(error), std::move(info))
+            RaiseLater(onNativeAdsDisplayFailed, std::move(text), std::move(error), std::move(info))
                 .Forget("OnNativeAdsDisplayFailed");
         });
     InfoMail::Instance().Register("OnNativeAdsClicked", [this](std::string text, VexaAdsInfoPtr info) {
@@ -80,16 +67,10 @@ engine::Task<void> VexaNativeAdsManager::Init() {
     });
 }
 
-engine::Task<void> VexaNativeAdsManager::RaiseLoadFailedLater(std::string text, VexaAdsErrorInfoPtr error,
-                                                              VexaAdsInfoPtr info) {
+engine::Task<void> VexaNativeAdsManager::RaiseLater(ErrorEvent& event, std::string text,
+                                                    VexaAdsErrorInfoPtr error, VexaAdsInfoPtr info) {
     co_await engine::Delay(2.0f);
-    onNativeAdsLoadFailed.Invoke(text, std::move(error), std::move(info));
-}
-
-engine::Task<void> VexaNativeAdsManager::RaiseDisplayFailedLater(std::string text, VexaAdsErrorInfoPtr error,
-                                                                 VexaAdsInfoPtr info) {
-    co_await engine::Delay(2.0f);
-    onNativeAdsDisplayFailed.Invoke(text, std::move(error), std::move(info));
+    event.Invoke(text, std::move(error), std::move(info));
 }
 
 void VexaNativeAdsManager::PostLoadOutcome(bool loaded) {
@@ -161,17 +142,13 @@ MailAction VexaNativeAdsManager::ClickReportAction() {
 
 engine::Task<void> VexaNativeAdsManager::RunClick(std::string url, std::shared_ptr<engine::Json> adm) {
     TargetOpener::Open(url);
-    const engine::Json* native = adm ? Member(adm.get(), "native") : nullptr;
-    for (const auto& tracker : UrlList(Member(Member(native, "link"), "clicktrackers"))) {
-        std::optional<std::string> answer = co_await HttpHelper::Instance().GetString(tracker);
-        PyrLog::Log("clickTracker Result: " + answer.value_or("") + "    Url:   " + tracker);
-    }
+    co_await SendClickTrackers(std::move(adm));
 }
 
 engine::Task<void> VexaNativeAdsManager::RunImpressions(std::shared_ptr<engine::Json> adm, MailAction then) {
-    const engine::Json* native = adm ? Member(adm.get(), "native") : nullptr;
+    const engine::Json* native = Member(adm.get(), "native");
     PyrLog::Log("getImpReackers:  " + (native ? engine::Dump(*native) : std::string()));
-    for (const auto& tracker : UrlList(Member(native, "imptrackers"))) {
+    for (const auto& tracker : TrackerUrls(adm.get(), {"imptrackers"})) {
         PyrLog::Log(" impTracker Url:   " + tracker);
         std::optional<std::string> answer = co_await HttpHelper::Instance().GetString(tracker);
         PyrLog::Log("impTracker result;" + answer.value_or("") + "   Url:  " + tracker);
@@ -192,12 +169,16 @@ void VexaNativeAdsManager::SendNativeBanner(const std::string& title, engine::ui
     });
 }
 
-bool VexaNativeAdsManager::BannerUnableShow() const {
-    engine::Object* banner = nativeAds.get();
-    if (banner == nullptr) return false;
+INativeAdsView* VexaNativeAdsManager::ViewOf(engine::Object* banner) {
+    if (banner == nullptr) return nullptr;
     for (auto* component : banner->GetComponents<engine::Component>())
-        if (auto* view = dynamic_cast<INativeAdsView*>(component)) return view->UnableShow();
-    return false;
+        if (auto* view = dynamic_cast<INativeAdsView*>(component)) return view;
+    return nullptr;
+}
+
+bool VexaNativeAdsManager::BannerUnableShow() const {
+    INativeAdsView* view = ViewOf(nativeAds.get());
+    return view != nullptr && view->UnableShow();
 }
 
 engine::Task<bool> VexaNativeAdsManager::ShowLoaded() {
@@ -262,11 +243,7 @@ engine::Task<engine::Object*> VexaNativeAdsManager::CreatNaticeAds(engine::Trans
 }
 
 void VexaNativeAdsManager::SetCustomNativeAds(engine::Object* banner) {
-    bool hasView = false;
-    if (banner != nullptr)
-        for (auto* component : banner->GetComponents<engine::Component>())
-            hasView = hasView || dynamic_cast<INativeAdsView*>(component) != nullptr;
-    if (!hasView) {
+    if (ViewOf(banner) == nullptr) {
         engine::Log::Error(
             "Set a invalid CustomNativeAds,Please check if this nativeAds have 'VexaNativeAds' component");
         return;

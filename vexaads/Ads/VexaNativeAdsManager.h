@@ -72,17 +72,20 @@ private:
     MailAction ClickReportAction();
     static engine::Task<void> RunClick(std::string url, std::shared_ptr<engine::Json> adm);
     static engine::Task<void> RunImpressions(std::shared_ptr<engine::Json> adm, MailAction then);
-    engine::Task<void> RaiseLoadFailedLater(std::string text, VexaAdsErrorInfoPtr error, VexaAdsInfoPtr info);
-    engine::Task<void> RaiseDisplayFailedLater(std::string text, VexaAdsErrorInfoPtr error,
-                                               VexaAdsInfoPtr info);
+    using ErrorEvent = engine::Event<const std::string&, VexaAdsErrorInfoPtr, VexaAdsInfoPtr>;
+    // Raises `event` (one of the manager's, which live as long as the process) 2 s later.
+    static engine::Task<void> RaiseLater(ErrorEvent& event, std::string text, VexaAdsErrorInfoPtr error,
+                                         VexaAdsInfoPtr info);
+    // The banner view component on `banner`, or nullptr.
+    static INativeAdsView* ViewOf(engine::Object* banner);
     bool BannerUnableShow() const;
 
     engine::Ref<engine::Object> nativeAds;
     std::string nativeAdsTemplet;  // the template's path, once it has been asked for
     engine::Event<const std::string&, VexaAdsInfoPtr> onNativeAdsLoaded;
-    engine::Event<const std::string&, VexaAdsErrorInfoPtr, VexaAdsInfoPtr> onNativeAdsLoadFailed;
+    ErrorEvent onNativeAdsLoadFailed;
     engine::Event<const std::string&, VexaAdsInfoPtr> onNativeAdsDisplayed;
-    engine::Event<const std::string&, VexaAdsErrorInfoPtr, VexaAdsInfoPtr> onNativeAdsDisplayFailed;
+    ErrorEvent onNativeAdsDisplayFailed;
     engine::Event<const std::string&, VexaAdsInfoPtr> onNativeAdsClicked;
     std::shared_ptr<engine::Json> ss;
     bool isLoaded = false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -67,19 +68,13 @@ struct ReadResult {
     std::string error;
 };
 
+// The whole file is decoded at once: decoding it in pieces would break a surrogate pair that straddles two.
 ReadResult ReadUtf16File(const std::string& filePath) {
     std::ifstream in(filePath, std::ios::binary);
     if (!in) return {false, "", "Could not open file '" + filePath + "'."};
-    std::string result;
-    char buffer[4096];
-    for (;;) {
-        in.read(buffer, sizeof(buffer));
-        std::streamsize n = in.gcount();
-        if (n <= 0) break;
-        result += FileTool::DecodeUtf16Le(std::string(buffer, static_cast<size_t>(n)));
-    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return {false, "", "Could not read file '" + filePath + "'."};
-    return {true, std::move(result), ""};
+    return {true, FileTool::DecodeUtf16Le(bytes), ""};
 }
 
 }  // namespace

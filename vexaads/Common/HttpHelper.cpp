@@ -287,6 +287,15 @@ engine::http::Request HttpHelper::GenerateRequest(const std::string& url, std::s
     return request;
 }
 
+// The request of GenerateRequest with its usual 100 s / 10 s, then bounded by the caller's wait for the
+// response: `timeout` ms for the whole exchange.
+engine::http::Request HttpHelper::JsonPost(const std::string& url, std::string jsonData, int timeout) {
+    engine::http::Request request = GenerateRequest(url, std::move(jsonData), 100000, 10000);
+    request.timeoutSeconds = static_cast<float>(std::max(timeout, 1)) / 1000.0f;
+    request.connectTimeoutSeconds = std::min(request.connectTimeoutSeconds, request.timeoutSeconds);
+    return request;
+}
+
 engine::Task<std::optional<engine::http::Response>> HttpHelper::GetResponse(engine::http::Request request,
                                                                             ErrorCallBack errorCallBack) {
     HttpAwaiter transfer = SendAsync(std::move(request));  // a named awaiter: see HttpAwait.h
@@ -317,10 +326,7 @@ engine::Task<std::optional<std::string>> HttpHelper::PostAsync(engine::http::Req
 
 engine::Task<std::optional<std::string>> HttpHelper::PostJsonAsync(std::string url, std::string jsonData,
                                                                    int timeout, ErrorCallBack errorCallBack) {
-    engine::http::Request request = GenerateRequest(url, std::move(jsonData), 100000, 10000);
-    // The wait for the response is the caller's.
-    request.timeoutSeconds = static_cast<float>(std::max(timeout, 1)) / 1000.0f;
-    request.connectTimeoutSeconds = std::min(request.connectTimeoutSeconds, request.timeoutSeconds);
+    engine::http::Request request = JsonPost(url, std::move(jsonData), timeout);
     std::optional<std::string> text = co_await PostAsync(std::move(request), std::move(errorCallBack));
     co_return text;
 }
@@ -365,9 +371,7 @@ engine::Task<std::shared_ptr<std::istream>> HttpHelper::PostAsyncS(engine::http:
 
 engine::Task<std::shared_ptr<std::istream>> HttpHelper::PostJsonAsyncS(std::string url, std::string jsonData,
                                                                        int timeout) {
-    engine::http::Request request = GenerateRequest(url, std::move(jsonData), 100000, 10000);
-    request.timeoutSeconds = static_cast<float>(std::max(timeout, 1)) / 1000.0f;
-    request.connectTimeoutSeconds = std::min(request.connectTimeoutSeconds, request.timeoutSeconds);
+    engine::http::Request request = JsonPost(url, std::move(jsonData), timeout);
     std::shared_ptr<std::istream> stream = co_await PostAsyncS(std::move(request));
     co_return stream;
 }

@@ -97,6 +97,7 @@ public:
 
 private:
     static std::optional<HttpError> ErrorOf(const engine::http::Response& response);
+    engine::http::Request JsonPost(const std::string& url, std::string jsonData, int timeout);
 };
 
 }  // namespace VexaAds
