@@ -22,7 +22,8 @@ using VexaVesk::Analytics::VexaGameAnalyticsManager;
 namespace SDPackage {
 namespace {
 
-// What differs between the formats: texts, analytics names and the partner tracker's format.
+// What differs between the formats: texts, analytics names and the partner tracker's format. The banner
+// has no load result or open failure of its own: its texts of those are empty.
 struct FormatInfo {
     const char* loadLine;       // null: none
     const char* loadErrorLine;  // prefix of the error's text
@@ -209,7 +210,7 @@ void AdmobAdsSdk::ReloadWithBackoff(Format format) {
 void AdmobAdsSdk::LoadBanner() {
     if (!_bannerView) CreateBannerView();
     if (!_bannerView) return;
-    Log::Info("Loading banner ad.");
+    Log::Info(InfoOf(Format::Banner).loadLine);
     Guard("banner load", [&] {
         _bannerView->LoadAd(admob::AdRequest{});
         // Stays hidden until the next ShowBanner().
@@ -242,7 +243,7 @@ void AdmobAdsSdk::CreateBannerView() {
         view->OnAdFullScreenContentOpened += [] { AdEvent(GAAdAction::Show, Format::Banner, "Banner"); };
         view->OnAdFullScreenContentClosed += [this, life = life()] {
             Post(life, [this] {
-                Log::Info("Banner view full screen content closed.");
+                Log::Info(InfoOf(Format::Banner).closedLine);
                 ReloadWithBackoff(Format::Banner);
                 ShowBanner();
             });

@@ -45,8 +45,8 @@ public:
     bool RewardAdsReady() override;
     void PauseState(bool /*isPaused*/) override {}
 
-    // The host activity, or a null object (logged) when it cannot be read.
-    platform::AndroidJavaObject GetActivity();
+    // The host activity, or a null object (logged) when it cannot be read. Any caller.
+    static platform::AndroidJavaObject GetActivity();
 
     // Unit ids: the overseas one, else the AdMob one (app-open: then the MAX one).
     std::string InterstitialUnitId() const;

@@ -1,9 +1,9 @@
 #include "sdk/Ads/SingleAdmobManager.h"
 
-#include <exception>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "sdk/Ads/OverseasAdsSdk.h"
 
 using engine::Log;
 using platform::AndroidJavaClass;
@@ -26,13 +26,7 @@ void SingleAdmobManager::Init() {
 }
 
 AndroidJavaObject SingleAdmobManager::GetActivity() {
-    try {
-        AndroidJavaClass player(platform::kPlayerClass);
-        return player.GetStatic<AndroidJavaObject>("currentActivity");
-    } catch (const std::exception& e) {
-        Log::Error("OverseasAdsSdk GetActivity error: " + std::string(e.what()));
-    }
-    return AndroidJavaObject();
+    return SDPackage::OverseasAdsSdk::GetActivity();  // the same lookup and error line
 }
 
 void SingleAdmobManager::InitSDK() {

@@ -21,6 +21,15 @@ int32_t Cut32(int64_t v) {
     return static_cast<int32_t>(v);
 }
 
+// A new message with the fields every message starts with.
+void BeginMessage(const AndroidJavaClass& vesk, const std::string& packName) {
+    vesk.CallStatic("CreateMsg");
+    vesk.CallStatic("SetMsg", "game_id", "");
+    vesk.CallStatic("SetMsg", "pack_name", packName);
+    vesk.CallStatic("SetMsg", "gaid", "");
+    vesk.CallStatic("SetMsg", "device_category", VeskGAManager::GetDeviceCate());
+}
+
 }  // namespace
 
 VeskGAManager::VeskGAManager() {
@@ -98,11 +107,7 @@ void VeskGAManager::InitSDK() {
 void VeskGAManager::GameStart() {
     {
         AndroidJavaClass vesk(kVeskClass);
-        vesk.CallStatic("CreateMsg");
-        vesk.CallStatic("SetMsg", "game_id", "");
-        vesk.CallStatic("SetMsg", "pack_name", packName);
-        vesk.CallStatic("SetMsg", "gaid", "");
-        vesk.CallStatic("SetMsg", "device_category", GetDeviceCate());
+        BeginMessage(vesk, packName);
         vesk.CallStatic("SetMsg", "enter_id", "");
         vesk.CallStatic("SetMsgInt", "client_time", Cut32(TimeStamp()));
         vesk.CallStatic("PostMsg", "10001", "101");
@@ -117,11 +122,7 @@ void VeskGAManager::GameQuit() {
     int32_t online = Cut32(static_cast<int64_t>(now) - Cut32(_startTime));
     {
         AndroidJavaClass vesk(kVeskClass);
-        vesk.CallStatic("CreateMsg");
-        vesk.CallStatic("SetMsg", "game_id", "");
-        vesk.CallStatic("SetMsg", "pack_name", packName);
-        vesk.CallStatic("SetMsg", "gaid", "");
-        vesk.CallStatic("SetMsg", "device_category", GetDeviceCate());
+        BeginMessage(vesk, packName);
         vesk.CallStatic("SetMsg", "uin", "");
         vesk.CallStatic("SetMsg", "role_name", "");
         vesk.CallStatic("SetMsg", "role_id", "");

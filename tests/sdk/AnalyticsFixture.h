@@ -2,12 +2,14 @@
 // A fresh engine, ad layer, analytics wrappers and platform stand-ins per test. The stand-ins run from the
 // frame loop as in the app; each frame waits for the SDK worker, so a callback raised in one frame is
 // handled by the next frame's drain.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "SdkFixture.h"
 #include "engine/Engine.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Time.h"
 #include "engine/startup/StartupHooks.h"
 #include "platform/Platform.h"
 #include "platform/PlatformSystem.h"
@@ -29,6 +31,15 @@ inline void ResetAnalytics() {
     SDPackage::GameAnalyticsTrack::signature.clear();
     AdsManager::backendFactory = nullptr;
 }
+
+// Drives the pacing rules as the facade does: clock, loaders, then the main-thread queue.
+class PacingDriver : public engine::Component {
+public:
+    static void Describe(engine::Fields<PacingDriver>&) {}
+
+protected:
+    void Update() override { SDPackage::AdsLogic::OnUpdate(engine::Time::deltaTime()); }
+};
 
 class AnalyticsTest : public SdkTest {
 protected:
@@ -53,6 +64,12 @@ protected:
         }
     }
     void Seconds(double seconds) { Frames(std::max(1, engine::SafeRoundToInt(seconds * 90.0))); }
+    // Frames until `done` holds, at most `seconds`.
+    bool FramesUntil(const std::function<bool()>& done, double seconds) {
+        for (int i = 0; i < engine::SafeRoundToInt(seconds * 90) && !done(); ++i)
+            Frames(1);
+        return done();
+    }
 
     // Arguments of the partner tracker's calls of `method`, as JSON text.
     std::vector<std::string> JavaCalls(const std::string& method) const {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 
 #include "AnalyticsFixture.h"
 #include "engine/core/MainThread.h"
@@ -16,15 +15,6 @@ using SDPackage::AdmobAdsSdk;
 using SDPackage::AdsLogic;
 using Json = nlohmann::ordered_json;
 using VexaVesk::Analytics::VexaGameAnalyticsManager;
-
-// Drives the pacing rules as the facade does: clock, loaders, then the main-thread queue.
-class PacingDriver : public engine::Component {
-public:
-    static void Describe(engine::Fields<PacingDriver>&) {}
-
-protected:
-    void Update() override { AdsLogic::OnUpdate(engine::Time::deltaTime()); }
-};
 
 // A presenter the test drives by hand (main thread).
 class HandPresenter : public platform::AdPresenter {
@@ -69,12 +59,6 @@ protected:
         backend = std::make_unique<AdmobAdsSdk>(setting);
         backend->OnInit();
         return *backend;
-    }
-    // Frames until `done` holds, at most `seconds`.
-    bool FramesUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < engine::SafeRoundToInt(seconds * 90) && !done(); ++i)
-            Frames(1);
-        return done();
     }
     // Start, then let every format load (init 0.3 s, loads 0.5 s).
     AdmobAdsSdk& StartLoaded() {

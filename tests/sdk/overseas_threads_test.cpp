@@ -28,15 +28,6 @@ using VexaVesk::Analytics::VexaGameAnalyticsManager;
 const std::string kBridge = "com.corvanta.admob.overseasadsbridge.";
 const std::string kTrackRevenue = "com.tarnix.track.TrackUtils.trackAdExposeRevenue";
 
-// Drives the pacing rules as the facade does: clock, loaders, then the main-thread queue.
-class OverseasPacing : public engine::Component {
-public:
-    static void Describe(engine::Fields<OverseasPacing>&) {}
-
-protected:
-    void Update() override { AdsLogic::OnUpdate(engine::Time::deltaTime()); }
-};
-
 class OverseasTest : public AnalyticsTest {
 protected:
     void SetUp() override {
@@ -60,7 +51,7 @@ protected:
         Prepare();
     }
     void Prepare() {
-        engine::Object::Create("Pacing")->AddComponent<OverseasPacing>();
+        engine::Object::Create("Pacing")->AddComponent<PacingDriver>();
         FirebaseAnalyticsService::WireUp();
         FirebaseAutoInitializer::EnsureInitialized();
         VexaGameAnalyticsManager::Instance();  // the partner tracker with its id, as after start-up
@@ -78,11 +69,6 @@ protected:
         EXPECT_TRUE(FramesUntil([&] { return backend->RewardAdsReady() && backend->hasBanner(); }, 2.0));
         Seconds(0.6);
         return *backend;
-    }
-    bool FramesUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < engine::SafeRoundToInt(seconds * 90) && !done(); ++i)
-            Frames(1);
-        return done();
     }
     // Arguments without package names and object ids: "Proxy(Interface.AdsCallback)", "UnityPlayerActivity".
     static std::string Short(std::string text) {

@@ -6,9 +6,13 @@
 
 #include "SdkFixture.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Ui.h"
 #include "platform/UiAdPresenter.h"
+#include "support/SceneFixtures.h"
 
 namespace {
 
@@ -166,15 +170,6 @@ TEST_F(UiPresenter, ButtonsOfAReplacedPresenterGoQuiet) {
     Tap({close.x + close.width / 2, close.y + close.height / 2});
     EXPECT_TRUE(events.empty());
 }
-
-}  // namespace
-
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Texture.h"
-#include "support/SceneFixtures.h"
-
-namespace {
 
 // What a window shows: the ad covers the screen, the banner strip lies at the bottom.
 TEST_F(UiPresenter, AdsAreDrawnOverTheGame) {
