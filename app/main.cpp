@@ -36,19 +36,6 @@ struct Options {
     int screenW = 0, screenH = 0;
 };
 
-// Window pointer events from the front end into the input queue (ahead of the input system in the frame).
-class PointerBridge final : public engine::System {
-public:
-    void OnInput() override {
-        for (auto& e : engine::Frontend::LastEvents().pointer) {
-            auto type = e.kind == engine::PointerEvent::Kind::Down ? engine::PointerEventType::Down
-                        : e.kind == engine::PointerEvent::Kind::Up ? engine::PointerEventType::Up
-                                                                   : engine::PointerEventType::Move;
-            engine::Input::InjectPointer(type, e.positionPx.x, e.positionPx.y);
-        }
-    }
-};
-
 void Usage() {
     std::fprintf(
         stderr,
@@ -126,11 +113,9 @@ int main(int argc, char** argv) {
         engine::Engine::Shutdown();
         return 1;
     }
-    // Whichever pumps the window first, the front end's pointer events reach the input system through the
-    // same queue as a replay's.
+    // The front end pumps SDL; the input system takes the window's pointer events from it (into the same
+    // queue as a replay's) and polls nothing itself.
     engine::Input::SetSdlPumping(false);
-    static PointerBridge bridge;
-    engine::Engine::AddSystem(&bridge);
     engine::Input::Install();
     engine::Physics2D::Install();
     engine::Input::SetScreenSize(engine::Application::screenWidth(), engine::Application::screenHeight());

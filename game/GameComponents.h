@@ -5,6 +5,7 @@
 void RegisterGameComponents(engine::Registry& registry);
 
 // Names the layers "Car", "Element" and "Circle" ("Default" is the drawable surface) and sets the collision
-// matrix: the pen on "Circle" collides with nothing, yet the pen-clear check still finds it. Idempotent; the
-// game manager runs it again when it wakes (a test reset forgets layers and the matrix).
+// matrix: the pen on "Circle" collides with nothing, yet the pen-clear check still finds it. Idempotent; test
+// fixtures, the solver and the benchmark run it again after an engine reset (which forgets layers and the
+// matrix).
 void SetupGameLayers();

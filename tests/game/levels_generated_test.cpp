@@ -1,16 +1,12 @@
 // The committed scenes and level templates are exactly what their generator writes.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "engine/core/Files.h"
+#include "support/Process.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -19,16 +15,7 @@ int CompareWithGenerator(const std::string& tool) {
     testing_support::TempDir dir;
     std::string script = std::string(PENROAD_SOURCE_DIR) + "/tools/" + tool;
     std::string out = dir.path();
-    std::vector<std::string> args{"python3", script, "--out", out};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    EXPECT_EQ(posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ), 0);
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tool;
+    EXPECT_EQ(testing_support::RunProcess({"python3", script, "--out", out}), 0) << tool;
     int files = 0;
     for (auto& e : std::filesystem::recursive_directory_iterator(out)) {
         if (!e.is_regular_file()) continue;
