@@ -240,22 +240,29 @@ def check_docs(root, resources):
     return problems
 
 
+def generate(root, script, out):
+    """Runs tools/<script> --out OUT: the files it wrote (relative to OUT) and None, or None and the problem."""
+    r = subprocess.run([sys.executable, os.path.join(root, "tools", script), "--out", out], capture_output=True, text=True)
+    if r.returncode != 0:
+        return None, f"tools/{script} failed: {r.stderr.strip()[-400:]}"
+    made = set()
+    for d, _, files in os.walk(out):
+        for f in files:
+            made.add(os.path.relpath(os.path.join(d, f), out))
+    return made, None
+
+
 def check_regenerated(root):
     problems = []
-    tools = os.path.join(root, "tools")
     with tempfile.TemporaryDirectory() as tmp:
         for script, sub, ext in (("make_sprites.py", "sprites", ".svg"), ("make_sounds.py", "Music", ".wav")):
             out = os.path.join(tmp, sub)
-            r = subprocess.run([sys.executable, os.path.join(tools, script), "--out", out], capture_output=True, text=True)
-            if r.returncode != 0:
-                problems.append(f"tools/{script} failed: {r.stderr.strip()[-400:]}")
+            made, failure = generate(root, script, out)
+            if failure:
+                problems.append(failure)
                 continue
             committed = {os.path.relpath(p, os.path.join(root, "assets", sub)) for p in walk(root, ext) if p.startswith(os.path.join(root, "assets", sub) + os.sep)}
             committed = {rel for rel in committed if not rel.startswith(OWN_TOOL_DIRS)}
-            made = set()
-            for d, _, files in os.walk(out):
-                for f in files:
-                    made.add(os.path.relpath(os.path.join(d, f), out))
             for rel in sorted(made - committed):
                 problems.append(f"assets/{sub}/{rel}: written by tools/{script} but not committed")
             for rel in sorted(committed - made):
@@ -288,15 +295,10 @@ def check_regenerated(root):
 def check_crosspromotion_regenerated(root):
     """Everything tools/make_crosspromotion.py writes is committed as written, and it owns its picture folder."""
     problems = []
-    script = os.path.join(root, "tools", "make_crosspromotion.py")
     with tempfile.TemporaryDirectory() as tmp:
-        r = subprocess.run([sys.executable, script, "--out", tmp], capture_output=True, text=True)
-        if r.returncode != 0:
-            return [f"tools/make_crosspromotion.py failed: {r.stderr.strip()[-400:]}"]
-        made = set()
-        for d, _, files in os.walk(tmp):
-            for name in files:
-                made.add(os.path.relpath(os.path.join(d, name), tmp))
+        made, failure = generate(root, "make_crosspromotion.py", tmp)
+        if failure:
+            return [failure]
         for rel in sorted(made):
             committed = os.path.join(root, "assets", rel)
             if not os.path.isfile(committed):

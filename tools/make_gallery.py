@@ -90,6 +90,13 @@ def scaled(events, screen):
     return out
 
 
+def write_replay(path, events, screen):
+    """The events, scaled to `screen`, as the JSON Lines replay the game's --input reads."""
+    with open(path, "w", encoding="utf-8") as f:
+        for e in scaled(events, screen):
+            f.write(json.dumps(e) + "\n")
+
+
 def shoot(binary, name, out_dir):
     seconds, events, rec, screen = SHOTS[name]
     with tempfile.TemporaryDirectory() as tmp:
@@ -102,9 +109,7 @@ def shoot(binary, name, out_dir):
                 "--data-dir", data, "--screenshot", os.path.join(out_dir, name + ".png")]
         if events:
             replay = os.path.join(tmp, "input.jsonl")
-            with open(replay, "w", encoding="utf-8") as f:
-                for e in scaled(events, screen):
-                    f.write(json.dumps(e) + "\n")
+            write_replay(replay, events, screen)
             args += ["--input", replay]
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
         result = subprocess.run(args, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
@@ -124,9 +129,7 @@ def window_session(binary, out_png):
     events = tap(start - 1.5, AD_CLOSE) + stroke(start, BRIDGE) + tap(start + 8.5, BTN_CLAIM)
     with tempfile.TemporaryDirectory() as tmp:
         data, log, replay = os.path.join(tmp, "data"), os.path.join(tmp, "log.txt"), os.path.join(tmp, "in.jsonl")
-        with open(replay, "w", encoding="utf-8") as f:
-            for e in scaled(events, (540, 960)):
-                f.write(json.dumps(e) + "\n")
+        write_replay(replay, events, (540, 960))
         args = [binary, "--seconds", str(2 * LOADING + start + 12), "--data-dir", data, "--log", log, "--input", replay,
                 "--screenshot", out_png]
         if not os.environ.get("DISPLAY"):

@@ -8,10 +8,11 @@ Layers: "Default" holds each map's drawable surface, "Element" the ground and pr
 """
 
 import argparse
-import json
 import math
 import os
 import random
+
+from assetwrite import write_json
 
 PX = 1 / 250.0
 
@@ -989,43 +990,33 @@ def game_scene():
     ]}
 
 
-
-
-def write(base, rel, doc):
-    path = os.path.join(base, rel + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets"))
     out = ap.parse_args().out
-    write(out, "scenes/GameScene", game_scene())
+    write_json(out, "scenes/GameScene", game_scene())
     for i in range(len(CARS)):
-        write(out, "models/cars/Car%d" % i, car_template(i))
+        write_json(out, "models/cars/Car%d" % i, car_template(i))
     for i in range(GAS_COUNT):
-        write(out, "models/cargas/%d" % i, gas_template(i))
-    write(out, "models/props/Flag", flag_template(False))
-    write(out, "models/props/FlagBot", flag_template(True))
-    write(out, "models/props/Coin", coin_template())
-    write(out, "models/props/Person", person_template())
-    write(out, "models/props/Person2", person_template("2"))
-    write(out, "models/props/Saw", saw_template())
-    write(out, "models/props/DeatZone", deathzone_template())
-    write(out, "models/props/Cannon", cannon_template())
-    write(out, "models/props/CannonStand", cannon_stand_template())
-    write(out, "models/props/Plate", plate_template())
-    write(out, "models/props/Elevator", elevator_template())
-    write(out, "models/props/Elevator2Way", elevator2_template())
-    write(out, "models/props/Drawbridge", drawbridge_template())
-    write(out, "models/props/LineTip", linetip_template())
-    write(out, "models/props/BlockDraw", blockdraw_template())
-    write(out, "Bomb", bomb_template())
+        write_json(out, "models/cargas/%d" % i, gas_template(i))
+    write_json(out, "models/props/Flag", flag_template(False))
+    write_json(out, "models/props/FlagBot", flag_template(True))
+    write_json(out, "models/props/Coin", coin_template())
+    write_json(out, "models/props/Person", person_template())
+    write_json(out, "models/props/Person2", person_template("2"))
+    write_json(out, "models/props/Saw", saw_template())
+    write_json(out, "models/props/DeatZone", deathzone_template())
+    write_json(out, "models/props/Cannon", cannon_template())
+    write_json(out, "models/props/CannonStand", cannon_stand_template())
+    write_json(out, "models/props/Plate", plate_template())
+    write_json(out, "models/props/Elevator", elevator_template())
+    write_json(out, "models/props/Elevator2Way", elevator2_template())
+    write_json(out, "models/props/Drawbridge", drawbridge_template())
+    write_json(out, "models/props/LineTip", linetip_template())
+    write_json(out, "models/props/BlockDraw", blockdraw_template())
+    write_json(out, "Bomb", bomb_template())
     for n, m in enumerate(build_maps()):
-        write(out, "models/maps/%d" % n, m)
+        write_json(out, "models/maps/%d" % n, m)
 
 
 if __name__ == "__main__":

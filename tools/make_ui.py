@@ -8,8 +8,9 @@ Python 3 standard library only; the output is the same on every run.
 """
 
 import argparse
-import json
 import os
+
+from assetwrite import write_json
 
 DARK = "#2B2838"
 WHITE = "#FFFFFF"
@@ -323,28 +324,20 @@ def event_system():
     return {"name": "EventSystem", "components": [{"type": "EventSystem"}]}
 
 
-def write(base, rel, doc):
-    path = os.path.join(base, rel + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets"))
     out = ap.parse_args().out
-    write(out, "UI/GamePanel", game_panel())
-    write(out, "UI/LoadingPanel", loading_panel())
-    write(out, "UI/EndPanel", end_panel())
-    write(out, "UI/FailPanel", fail_panel())
-    write(out, "UI/ShopPanel", shop_panel())
-    write(out, "UI/ShopItem", shop_item())
-    write(out, "UI/SettingPanel", setting_panel())
-    write(out, "UI/Canvas", layer_canvas())
-    write(out, "UI/EventSystem", event_system())
-    write(out, "MoneyFX", money_fx())
+    write_json(out, "UI/GamePanel", game_panel())
+    write_json(out, "UI/LoadingPanel", loading_panel())
+    write_json(out, "UI/EndPanel", end_panel())
+    write_json(out, "UI/FailPanel", fail_panel())
+    write_json(out, "UI/ShopPanel", shop_panel())
+    write_json(out, "UI/ShopItem", shop_item())
+    write_json(out, "UI/SettingPanel", setting_panel())
+    write_json(out, "UI/Canvas", layer_canvas())
+    write_json(out, "UI/EventSystem", event_system())
+    write_json(out, "MoneyFX", money_fx())
 
 
 if __name__ == "__main__":

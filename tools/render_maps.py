@@ -18,19 +18,10 @@ import subprocess
 import sys
 import tempfile
 
+from solve_levels import parse_maps
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 SOLUTIONS = os.path.join(ROOT, "tests", "fixtures", "solutions")
-
-
-def parse_maps(text):
-    maps = []
-    for part in text.split(","):
-        if "-" in part:
-            a, b = part.split("-")
-            maps.extend(range(int(a), int(b) + 1))
-        elif part:
-            maps.append(int(part))
-    return maps
 
 
 def render(tool, n, out_png, start):

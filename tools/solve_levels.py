@@ -54,7 +54,8 @@ def solve(tool, n, budget, seeds):
     return best
 
 
-def parse_maps(text, count):
+def parse_maps(text, count=None):
+    """Map numbers from "0-19,25": ranges and single numbers; with `count`, only those below it."""
     maps = []
     for part in text.split(","):
         if "-" in part:
@@ -62,7 +63,7 @@ def parse_maps(text, count):
             maps.extend(range(int(a), int(b) + 1))
         elif part:
             maps.append(int(part))
-    return [m for m in maps if 0 <= m < count]
+    return maps if count is None else [m for m in maps if 0 <= m < count]
 
 
 def write_doc(index, plan):

@@ -115,11 +115,6 @@ engine::Vec2 WorldToScreen(engine::Vec2 w) {
     return {kScreenW / 2.0f + w.x / upp, kScreenH / 2.0f - w.y / upp};
 }
 
-engine::Vec2 ScreenToWorld(engine::Vec2 s) {
-    float upp = UnitsPerPixel();
-    return {(s.x - kScreenW / 2.0f) * upp, (kScreenH / 2.0f - s.y) * upp};
-}
-
 std::string StrokeReplay(const Stroke& stroke, double start) {
     std::ostringstream out;
     out.setf(std::ios::fixed);
@@ -146,18 +141,6 @@ std::string StrokeReplay(const Stroke& stroke, double start) {
     }
     line(t + kHold, "up", last);
     return out.str();
-}
-
-std::vector<engine::Vec2> ReplayPoints(const std::string& text) {
-    std::vector<engine::Vec2> pts;
-    std::istringstream in(text);
-    std::string row;
-    while (std::getline(in, row)) {
-        auto j = nlohmann::json::parse(row, nullptr, false);
-        if (j.is_discarded() || !j.contains("x") || !j.contains("y")) continue;
-        pts.push_back(ScreenToWorld({j["x"].get<float>(), j["y"].get<float>()}));
-    }
-    return pts;
 }
 
 Stroke NothingStroke() {

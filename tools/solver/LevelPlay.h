@@ -52,14 +52,10 @@ const char* VerdictName(Verdict v);
 
 // Screen pixels of a world point for the replay screen (1080x1920, the game camera's view).
 engine::Vec2 WorldToScreen(engine::Vec2 world);
-engine::Vec2 ScreenToWorld(engine::Vec2 screen);
 
 // The replay text of a stroke: the press at `startSeconds`, moves every 1/40 s at a steady finger speed,
 // and the lift 0.3 s after the last move, so the pen has caught up with the finger.
 std::string StrokeReplay(const Stroke& stroke, double startSeconds = 0.5);
-
-// The world waypoints a replay file presses, drags and lifts at (for pictures of a solution).
-std::vector<engine::Vec2> ReplayPoints(const std::string& replayText);
 
 // "Nothing drawn": the smallest stroke that starts a level, a dot at the left edge of the sky, clear of the
 // HUD. It falls behind the car, where maps keep the column above the ground empty.
