@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/core/Gcc12StringWarnings.h"
+
 namespace engine {
 namespace {
 
@@ -206,6 +208,7 @@ JsonError JsonError::InField(std::string_view field) const {
     return JsonError(std::move(path), reason_);
 }
 
+PENROAD_GCC12_STRING_WARNINGS_OFF
 JsonError JsonError::AtIndex(size_t index) const {
     std::string path = "[" + std::to_string(index) + "]";
     if (!path_.empty()) {
@@ -214,6 +217,7 @@ JsonError JsonError::AtIndex(size_t index) const {
     }
     return JsonError(std::move(path), reason_);
 }
+PENROAD_GCC12_STRING_WARNINGS_ON
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
     if (!DepthWithinLimit(text)) {

@@ -168,8 +168,15 @@ void ReadValue(const Json& in, T& out) {
         if (in.is_null()) {
             out.reset();
         } else {
-            if (!out) out.emplace();
-            ReadValue(in, *out);
+            if (out) {
+                ReadValue(in, *out);
+            } else {
+                // Not emplace(): clang 14 finds a record nested in another struct not default-constructible
+                // (is_constructible) and refuses; value-initialising it directly is fine.
+                typename T::value_type fresh{};
+                ReadValue(in, fresh);
+                out = std::move(fresh);
+            }
         }
     } else if constexpr (IsVector<T>::value) {
         if (!in.is_array()) Fail(in, "an array");
@@ -334,16 +341,17 @@ struct adl_serializer<std::optional<T>> {
     ::engine::json_detail::ReadField(engine_json_in, #field, engine_json_record.field);
 
 // Inside a struct: ENGINE_JSON_RECORD(Type, field1, field2, ...), fields in the order the JSON should list
-// them.
-#define ENGINE_JSON_RECORD(Type, ...)                                                       \
-    friend void engine_json_record_tag(const Type*) {}                                      \
-    friend void to_json(::engine::Json& engine_json_out, const Type& engine_json_record) {  \
-        engine_json_out = ::engine::Json::object();                                         \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_WRITE_FIELD, __VA_ARGS__))     \
-    }                                                                                       \
-    friend void from_json(const ::engine::Json& engine_json_in, Type& engine_json_record) { \
-        ::engine::json_detail::RequireObject(engine_json_in);                               \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_READ_FIELD, __VA_ARGS__))      \
+// them. A record private to one file (unnamed namespace) may be only read or only written, hence
+// maybe_unused.
+#define ENGINE_JSON_RECORD(Type, ...)                                                                        \
+    [[maybe_unused]] friend void engine_json_record_tag(const Type*) {}                                      \
+    [[maybe_unused]] friend void to_json(::engine::Json& engine_json_out, const Type& engine_json_record) {  \
+        engine_json_out = ::engine::Json::object();                                                          \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_WRITE_FIELD, __VA_ARGS__))                      \
+    }                                                                                                        \
+    [[maybe_unused]] friend void from_json(const ::engine::Json& engine_json_in, Type& engine_json_record) { \
+        ::engine::json_detail::RequireObject(engine_json_in);                                                \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_READ_FIELD, __VA_ARGS__))                       \
     }
 
 // After a struct, in its namespace, for fields that are public.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/Gcc12StringWarnings.h"
 #include "physics_helpers.h"
 
 using namespace engine;
@@ -52,6 +53,7 @@ uint32_t Mix(uint32_t h, float v) {
     return (h ^ bits) * 16777619u;
 }
 
+PENROAD_GCC12_STRING_WARNINGS_OFF
 Recording Simulate() {
     Engine::ResetForTests();
     RegisterPhysicsComponents(Registry::Get());
@@ -109,6 +111,7 @@ Recording Simulate() {
     run.caught = trapLog->caught;
     return run;
 }
+PENROAD_GCC12_STRING_WARNINGS_ON
 
 class PhysicsDeterminismTest : public physicstest::PhysicsTest {};
 

@@ -9,6 +9,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Files.h"
+#include "engine/core/Gcc12StringWarnings.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "support/TempDir.h"
@@ -75,6 +76,7 @@ TEST_F(SettingsTest, ValuesSurviveARestartThroughTheFile) {
     EXPECT_EQ((*tree)["archive_data"]["type"], "string");
 }
 
+PENROAD_GCC12_STRING_WARNINGS_OFF
 TEST_F(SettingsTest, FloatsComeBackBitForBit) {
     const float values[] = {0.1f, -0.0f, 1e-45f, FLT_MAX, -FLT_MAX, 16777217.0f, 3.4028e38f, 1.0f / 3.0f};
     for (size_t i = 0; i < std::size(values); ++i)
@@ -87,6 +89,7 @@ TEST_F(SettingsTest, FloatsComeBackBitForBit) {
         EXPECT_EQ(std::signbit(back), std::signbit(values[i])) << i;
     }
 }
+PENROAD_GCC12_STRING_WARNINGS_ON
 
 TEST_F(SettingsTest, GetOfAnotherTypeGivesTheDefault) {
     Settings::SetInt("i", 5);
@@ -171,6 +174,7 @@ TEST_F(SettingsTest, SaveBeforeFirstUseKeepsWhatTheFileHolds) {
     EXPECT_FALSE(engine::FileExists(StorePath()));
 }
 
+PENROAD_GCC12_STRING_WARNINGS_OFF
 TEST_F(SettingsTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     const std::string cases[] = {
         "garbage",
@@ -211,6 +215,7 @@ TEST_F(SettingsTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
         std::filesystem::remove(StorePath());
     }
 }
+PENROAD_GCC12_STRING_WARNINGS_ON
 
 TEST_F(SettingsTest, UnreadableStoreIsMovedAsideToo) {
     std::filesystem::create_directory(StorePath());  // a folder where the file should be

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/core/Gcc12StringWarnings.h"
 #include "engine/settings/Settings.h"
 #include "support/TempDir.h"
 
@@ -14,6 +15,7 @@ using engine::Application;
 using engine::Settings;
 
 // The store is meant for the main thread, but a stray call from a worker must not corrupt it.
+PENROAD_GCC12_STRING_WARNINGS_OFF
 TEST(SettingsThreads, ConcurrentUseKeepsEveryWrite) {
     testing_support::TempDir dir;
     Application::ResetForTests();
@@ -50,5 +52,6 @@ TEST(SettingsThreads, ConcurrentUseKeepsEveryWrite) {
     Settings::ResetForTests();
     Application::ResetForTests();
 }
+PENROAD_GCC12_STRING_WARNINGS_ON
 
 }  // namespace

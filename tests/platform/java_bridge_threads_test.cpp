@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "PlatformFixture.h"
+#include "engine/core/Gcc12StringWarnings.h"
 #include "platform/AdStage.h"
 #include "platform/Trace.h"
 #include "platform/java/AndroidJava.h"
@@ -25,6 +26,7 @@ using ::testing::ElementsAre;
 const std::string kBridge = "com.corvanta.admob.overseasadsbridge";
 
 // Records every method Java calls, with its arguments as text.
+PENROAD_GCC12_STRING_WARNINGS_OFF
 class RecordingProxy : public AndroidJavaProxy {
 public:
     explicit RecordingProxy(std::string javaInterface, CallLog& log)
@@ -40,6 +42,7 @@ public:
 private:
     CallLog& log_;
 };
+PENROAD_GCC12_STRING_WARNINGS_ON
 
 class JavaThreadsTest : public PlatformTest {
 protected:

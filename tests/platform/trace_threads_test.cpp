@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "PlatformFixture.h"
+#include "engine/core/Gcc12StringWarnings.h"
 #include "platform/Firebase.h"
 #include "platform/GameAnalytics.h"
 #include "platform/MobileAds.h"
@@ -101,6 +102,7 @@ TEST(TraceFile, HeadlessSessionWritesJsonLines) {
     Platform::ResetForTests();
 }
 
+PENROAD_GCC12_STRING_WARNINGS_OFF
 TEST(TraceFile, LinesFromManyThreadsStayWhole) {
     engine::MainThread::BindToCurrentThread();
     Platform::ResetForTests();
@@ -123,6 +125,7 @@ TEST(TraceFile, LinesFromManyThreadsStayWhole) {
     std::filesystem::remove(path);
     Platform::ResetForTests();
 }
+PENROAD_GCC12_STRING_WARNINGS_ON
 
 }  // namespace
 }  // namespace platform_test

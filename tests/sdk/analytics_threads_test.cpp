@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "AnalyticsFixture.h"
+#include "engine/core/Gcc12StringWarnings.h"
 #include "platform/java/AndroidJava.h"
 
 namespace sdktest {
@@ -84,6 +85,7 @@ TEST_F(AnalyticsThreadsTest, AReporterHeldByAnotherThreadOutlivesTheTracker) {
     EXPECT_TRUE(held->IsInitialized());
 }
 
+PENROAD_GCC12_STRING_WARNINGS_OFF
 TEST_F(AnalyticsThreadsTest, FirebaseQueueFilledFromManyThreadsKeepsEachThreadsOrder) {
     FirebaseAnalyticsService::WireUp();
     std::vector<std::thread> workers;
@@ -130,6 +132,7 @@ TEST_F(AnalyticsThreadsTest, FirebaseQueueFilledFromManyThreadsKeepsEachThreadsO
     for (int i = 0; i < kThreads; ++i)
         EXPECT_EQ(next["t" + std::to_string(i)], 50);
 }
+PENROAD_GCC12_STRING_WARNINGS_ON
 
 }  // namespace
 }  // namespace sdktest

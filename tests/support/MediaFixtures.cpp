@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include <unistd.h>
+#include "engine/core/Gcc12StringWarnings.h"
 
 namespace testsupport {
 
@@ -63,6 +64,7 @@ float Tone(int i, int rate) {
 }
 }  // namespace
 
+PENROAD_GCC12_STRING_WARNINGS_OFF
 std::vector<uint8_t> MakeWav(float seconds, int rate, int channels) {
     auto frames = static_cast<uint32_t>(seconds * static_cast<float>(rate));
     uint32_t dataBytes = frames * static_cast<uint32_t>(channels) * 2;
@@ -86,6 +88,7 @@ std::vector<uint8_t> MakeWav(float seconds, int rate, int channels) {
     }
     return b;
 }
+PENROAD_GCC12_STRING_WARNINGS_ON
 
 std::vector<uint8_t> MakeOggVorbis(float seconds, int rate, int channels) {
     std::vector<uint8_t> out;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "VexaTestSupport.h"
+#include "engine/core/Gcc12StringWarnings.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "platform/Trace.h"
@@ -279,6 +280,7 @@ TEST_F(CoreTest, IndiaHasItsOwnEndpointAndABadRegionFailsBeforeAnythingIsSent) {
     EXPECT_EQ(Posts(), 1);
 }
 
+PENROAD_GCC12_STRING_WARNINGS_OFF
 TEST_F(CoreTest, BidChoiceAndTargetUrlRules) {
     // price list -> chosen title
     struct Case {
@@ -312,6 +314,7 @@ TEST_F(CoreTest, BidChoiceAndTargetUrlRules) {
         EXPECT_EQ(d.url, c.expected);
     }
 }
+PENROAD_GCC12_STRING_WARNINGS_ON
 
 TEST_F(CoreTest, OnlyRequiredAssetsCountTheLaterTitleWinsAndAssetIsPreferredToAssets) {
     StartExchange();

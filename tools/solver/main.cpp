@@ -28,6 +28,7 @@
 #include "ContactSheet.h"
 #include "LevelPlay.h"
 #include "LevelSolver.h"
+#include "engine/core/Gcc12StringWarnings.h"
 #include "engine/core/Log.h"
 
 using namespace levelplay;
@@ -46,6 +47,7 @@ struct Args {
     }
 };
 
+PENROAD_GCC12_STRING_WARNINGS_OFF
 Args Parse(int argc, char** argv) {
     Args a;
     for (int i = 2; i < argc; ++i) {
@@ -58,6 +60,7 @@ Args Parse(int argc, char** argv) {
     }
     return a;
 }
+PENROAD_GCC12_STRING_WARNINGS_ON
 
 std::string PointsJson(const Stroke& s) {
     std::ostringstream o;

@@ -191,6 +191,11 @@ void BaseShowPanel::ResumeRefreshTimer() {
     DebugLog("刷新计时器已恢复");
 }
 
+// Starting the routine again from its own end only makes a new routine; clang 14 mistakes it for recursion.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winfinite-recursion"
+#endif
 engine::Routine BaseShowPanel::RefreshTimerRoutine() {
     while (currentTimerValue > 0) {
         if (!isTimerPaused) {
@@ -207,6 +212,9 @@ engine::Routine BaseShowPanel::RefreshTimerRoutine() {
     currentTimerValue = refreshDuration;
     refreshTimerCoroutine = StartCoroutine(RefreshTimerRoutine());
 }
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
 
 void BaseShowPanel::UpdateTimerDisplay() {
     if (!showTimerInUI || !timerDisplayText) return;
