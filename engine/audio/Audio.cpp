@@ -212,6 +212,10 @@ bool Audio::Init(bool silent) {
     }
     Mix_Init(MIX_INIT_OGG);
     Mix_AllocateChannels(kChannels);
+    // SDL_mixer marks a paused channel with the tick count of the pause, so a pause at tick 0 (the first
+    // millisecond after SDL starts) would not hold: let the clock pass 0 before anything can pause.
+    while (SDL_GetTicks() == 0)
+        SDL_Delay(1);
     s.open = true;
     s.generation = ++s.generationCounter;
     return true;

@@ -1,6 +1,8 @@
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/audio/Audio.h"
@@ -162,28 +164,57 @@ TEST_F(AudioTest, RealOutputPlaysOverlappingClipsOnSeparateChannels) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
+// The output's own clock: how much sound the mixer has put out. Tests of the real output wait on it rather
+// than on the wall clock, so a busy machine makes them slower, never wrong.
+class MixedOutput {
+public:
+    MixedOutput() { Mix_SetPostMix(&MixedOutput::Count, nullptr); }
+    ~MixedOutput() { Mix_SetPostMix(nullptr, nullptr); }
+    MixedOutput(const MixedOutput&) = delete;
+    MixedOutput& operator=(const MixedOutput&) = delete;
+
+    // Waits until the mixer has put out `seconds` more sound; false if it stalls (a minute without progress).
+    bool Advance(double seconds) {
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&rate, &format, &channels) == 0) return false;
+        auto bytes = static_cast<long long>(seconds * rate * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+        long long target = bytes_.load() + bytes;
+        for (int stalled = 0; bytes_.load() < target; ++stalled) {
+            long long before = bytes_.load();
+            SDL_Delay(1);
+            if (bytes_.load() != before) stalled = 0;
+            if (stalled > 60000) return false;
+        }
+        return true;
+    }
+
+private:
+    static void Count(void*, Uint8*, int len) { bytes_ += len; }  // on the audio thread
+    static inline std::atomic<long long> bytes_{0};
+};
+
+// Also run right after the output opens (ctest starts each test in a fresh process), where a pause used to be
+// lost.
 TEST_F(AudioTest, PausedOutputHoldsItsPlaysUntilResumed) {
     if (std::string(SDL_getenv("SDL_AUDIODRIVER")) != "dummy") GTEST_SKIP() << "needs the dummy audio driver";
     ASSERT_TRUE(Audio::Init(false));
     auto clip = Wav("short", 0.1f);
     ASSERT_NE(clip, nullptr);
-    auto waitUntilQuiet = [] {
-        for (int i = 0; i < 100 && Audio::PlayingCount() > 0; ++i)
-            SDL_Delay(10);
-    };
+    MixedOutput mixed;
     Audio::PlayOneShot(*clip, 1);
     Audio::SetPaused(true);
-    Audio::PlayOneShot(*clip, 1);  // started while paused: held too
-    SDL_Delay(400);                // well past the clip's length in real time
+    Audio::PlayOneShot(*clip, 1);     // started while paused: held too
+    ASSERT_TRUE(mixed.Advance(0.4));  // four times the clip's length
     EXPECT_EQ(Audio::PlayingCount(), 2);
     Audio::SetPaused(false);
-    waitUntilQuiet();
+    ASSERT_TRUE(mixed.Advance(0.4));
     EXPECT_EQ(Audio::PlayingCount(), 0);
 
-    // The same clip without a pause is over in that time, so the hold above was the pause's.
+    // The same clip without a pause is over after that much output, so the hold above was the pause's.
     Audio::PlayOneShot(*clip, 1);
-    SDL_Delay(400);
-    waitUntilQuiet();
+    EXPECT_EQ(Audio::PlayingCount(), 1);
+    ASSERT_TRUE(mixed.Advance(0.4));
     EXPECT_EQ(Audio::PlayingCount(), 0);
 
     Audio::SetPaused(true);
