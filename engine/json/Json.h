@@ -354,14 +354,14 @@ struct adl_serializer<std::optional<T>> {
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_READ_FIELD, __VA_ARGS__))                       \
     }
 
-// After a struct, in its namespace, for fields that are public.
-#define ENGINE_JSON_RECORD_NON_INTRUSIVE(Type, ...)                                         \
-    inline void engine_json_record_tag(const Type*) {}                                      \
-    inline void to_json(::engine::Json& engine_json_out, const Type& engine_json_record) {  \
-        engine_json_out = ::engine::Json::object();                                         \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_WRITE_FIELD, __VA_ARGS__))     \
-    }                                                                                       \
-    inline void from_json(const ::engine::Json& engine_json_in, Type& engine_json_record) { \
-        ::engine::json_detail::RequireObject(engine_json_in);                               \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_READ_FIELD, __VA_ARGS__))      \
+// After a struct, in its namespace, for fields that are public (maybe_unused as above).
+#define ENGINE_JSON_RECORD_NON_INTRUSIVE(Type, ...)                                                          \
+    [[maybe_unused]] inline void engine_json_record_tag(const Type*) {}                                      \
+    [[maybe_unused]] inline void to_json(::engine::Json& engine_json_out, const Type& engine_json_record) {  \
+        engine_json_out = ::engine::Json::object();                                                          \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_WRITE_FIELD, __VA_ARGS__))                      \
+    }                                                                                                        \
+    [[maybe_unused]] inline void from_json(const ::engine::Json& engine_json_in, Type& engine_json_record) { \
+        ::engine::json_detail::RequireObject(engine_json_in);                                                \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_READ_FIELD, __VA_ARGS__))                       \
     }

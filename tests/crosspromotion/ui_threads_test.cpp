@@ -40,10 +40,10 @@ using namespace CrossPromotion;
 using Archive::ArchiveManager;
 using Core::CrossPromotionCore;
 using cp_test::CpServer;
-using UI::BaseShowPanel;
-using UI::GameItem;
-using UI::GetRewardPanel;
-using UI::UIManager;
+using CrossPromotion::UI::BaseShowPanel;
+using CrossPromotion::UI::GameItem;
+using CrossPromotion::UI::GetRewardPanel;
+using CrossPromotion::UI::UIManager;
 
 const std::string kApi = "/api/zt/data/analysis/";
 const std::string kReport = "/rep/api/zt/data/analysis/report/";
@@ -241,7 +241,7 @@ TEST_F(CpUiTest, EntriesShowTheServersIconAndOpenTheirPanelsFromTemplates) {
     engine::Object* first = manager->displayPanelList[0].get();
     EXPECT_EQ(first->name(), "ListAppPanel");
     EXPECT_EQ(first->transform().parent(), &Child(*ui, "PanelRoot")->transform());
-    EXPECT_EQ(first->GetComponent<UI::UIItem>()->panelName, UIPanelName::ListAppPanel);
+    EXPECT_EQ(first->GetComponent<CrossPromotion::UI::UIItem>()->panelName, UIPanelName::ListAppPanel);
 
     // A second open of the same kind needs nothing more from the store.
     std::filesystem::remove(TempDir() / "assets/Prefab/UIPanel/ListAppPanel.json");
@@ -259,7 +259,7 @@ TEST_F(CpUiTest, EntriesShowTheServersIconAndOpenTheirPanelsFromTemplates) {
 
     Tap(*manager->slideListEntryButton());
     ASSERT_EQ(manager->displayPanelList.size(), 1u);
-    EXPECT_NE(manager->displayPanelList[0]->GetComponent<UI::SlideListAppPanel>(), nullptr);
+    EXPECT_NE(manager->displayPanelList[0]->GetComponent<CrossPromotion::UI::SlideListAppPanel>(), nullptr);
 }
 
 // ---- the list ----
@@ -431,9 +431,9 @@ TEST_F(CpUiTest, AnInstalledGamePaysItsRewardOnceADayThroughTheEventAndTheGiftRe
         res.set_content(R"({"object":null})", "application/json");
     });
     StartUi();
-    std::vector<std::vector<UI::RewardItemConfig>> paid;
+    std::vector<std::vector<CrossPromotion::UI::RewardItemConfig>> paid;
     CrossPromotionCore::Instance()->OnGetReward +=
-        [&](std::vector<UI::RewardItemConfig> items) { paid.push_back(items); };
+        [&](std::vector<CrossPromotion::UI::RewardItemConfig> items) { paid.push_back(items); };
     auto* panel = OpenList(UIPanelName::ListAppPanel);
     ASSERT_NE(panel, nullptr);
     GameItem* alpha = Item(panel, "Alpha");
@@ -484,7 +484,7 @@ TEST_F(CpUiTest, AnInstalledGamePaysItsRewardOnceADayThroughTheEventAndTheGiftRe
         NewRun();
         StartUi();
         CrossPromotionCore::Instance()->OnGetReward +=
-            [&](std::vector<UI::RewardItemConfig> items) { paid.push_back(items); };
+            [&](std::vector<CrossPromotion::UI::RewardItemConfig> items) { paid.push_back(items); };
         auto* again = OpenList(UIPanelName::ListAppPanel);
         ASSERT_NE(again, nullptr);
         GameItem* item = Item(again, "Alpha");
@@ -506,7 +506,8 @@ TEST_F(CpUiTest, PreviewOnlyShowsAndWithoutReportsAClaimStillPaysAndCloses) {
     ServeReports();
     StartUi();
     int paid = 0;
-    CrossPromotionCore::Instance()->OnGetReward += [&](std::vector<UI::RewardItemConfig>) { ++paid; };
+    CrossPromotionCore::Instance()->OnGetReward +=
+        [&](std::vector<CrossPromotion::UI::RewardItemConfig>) { ++paid; };
     auto* panel = OpenList(UIPanelName::ListAppPanel);
     ASSERT_NE(panel, nullptr);
 

@@ -90,7 +90,7 @@ TEST_F(LifecycleTest, DestroyWaitsForEndOfFrameThenRefReadsNone) {
     EXPECT_FALSE(comp);
     EXPECT_EQ(Count("r.OnDisable"), 1);
     EXPECT_EQ(Count("r.OnDestroy"), 1);
-    EXPECT_THROW(comp->tag, MissingReferenceError);
+    EXPECT_THROW((void)comp->tag, MissingReferenceError);
     EXPECT_EQ(World::Get().ObjectCount(), 0u);
 }
 
