@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Files.h"
+#include "engine/core/Gcc12StringWarnings.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/UserData.h"
@@ -59,6 +60,7 @@ TEST_F(UserDataTest, FirstStartUsesDefaultsAndWritesNothingUntilAChange) {
     EXPECT_EQ(UserData::Instance().data.currentMoney, 300);
 }
 
+PENROAD_GCC12_STRING_WARNINGS_OFF
 TEST_F(UserDataTest, UnusableFileIsSetAsideAndDefaultsUsed) {
     struct Case {
         const char* what;
@@ -91,5 +93,6 @@ TEST_F(UserDataTest, UnusableFileIsSetAsideAndDefaultsUsed) {
         EXPECT_EQ(*keptText, c.text);
     }
 }
+PENROAD_GCC12_STRING_WARNINGS_ON
 
 }  // namespace
