@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/JsonMgr.h"
+#include "game/ProjectBase/UI/UIManager.h"
 
 namespace {
 std::unique_ptr<UserData>& Slot() {
@@ -18,7 +20,11 @@ std::unique_ptr<UserData>& Slot() {
 void MoveAside(const std::string& path) {
     std::string target = path + ".corrupt";
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(target, ec) && n < 1000; ++n)
+    // symlink_status: a kept dangling link still counts as taken.
+    auto taken = [&ec](const std::string& p) {
+        return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found;
+    };
+    for (int n = 2; taken(target) && n < 1000; ++n)
         target = path + ".corrupt." + std::to_string(n);
     std::filesystem::rename(path, target, ec);
     if (ec)
@@ -71,13 +77,25 @@ bool UserData::IsUsable(const Data& d, std::string* why) {
 
 void UserData::LoadData() {
     std::string path = JsonMgr::PathOf("UserData");
-    if (!engine::FileExists(path)) {
+    // A write cut short between the temporary file and its rename leaves the temporary file behind.
+    for (const auto& stale : engine::RemoveStaleTemporaries(path))
+        engine::Log::Warning("UserData: removed " + stale + ", left by a write that did not finish");
+    std::error_code ec;
+    auto linkStatus = std::filesystem::symlink_status(path, ec);
+    if (ec || linkStatus.type() == std::filesystem::file_type::not_found) {
         data = Defaults();
         return;
     }
     std::string error;
-    auto loaded = JsonMgr::Instance().LoadData<Data>("UserData", JsonType::Serializer, &error);
-    if (loaded && IsUsable(*loaded, &error)) {
+    std::optional<Data> loaded;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        // A directory, a FIFO or a dangling link would block every later write: set it aside as well.
+        error = path + " is not a regular file, expected the saved record";
+    } else {
+        loaded = JsonMgr::Instance().LoadData<Data>("UserData", JsonType::Serializer, &error);
+        if (loaded && !IsUsable(*loaded, &error)) loaded.reset();
+    }
+    if (loaded) {
         data = std::move(*loaded);
         return;
     }
@@ -88,7 +106,12 @@ void UserData::LoadData() {
 }
 
 void UserData::WriteData() {
-    JsonMgr::Instance().SaveData(data, "UserData", JsonType::Serializer);
+    if (JsonMgr::Instance().SaveData(data, "UserData", JsonType::Serializer)) return;
+    if (toldSaveFailure_) return;
+    // The log alone reaches nobody who plays: show the notice, once per run.
+    toldSaveFailure_ = true;
+    engine::Log::Error("UserData: progress cannot be saved; showing the notice \"UI/SaveNotice\"");
+    UIManager::GetInstance()->ShowPanel<BasePanel>("SaveNotice", E_UI_Layer::System);
 }
 
 void UserData::InitData() {
