@@ -67,11 +67,16 @@ bool UserData::IsUsable(const Data& d, std::string* why) {
         if (why) *why = w;
         return false;
     };
-    if (d.currentLevel < 1) return fail("currentLevel below 1");
+    if (d.currentLevel < 1)
+        return fail("currentLevel is " + std::to_string(d.currentLevel) + ", expected 1 or more");
+    auto index = [&](const char* key, int value, size_t size, const char* list) {
+        return fail(std::string(key) + " is " + std::to_string(value) + ", expected an index into " + list +
+                    ", which has " + std::to_string(size) + " entries");
+    };
     if (d.currentCar < 0 || d.currentCar >= static_cast<int>(d.carList.size()))
-        return fail("currentCar outside carList");
+        return index("currentCar", d.currentCar, d.carList.size(), "carList");
     if (d.currentGas < 0 || d.currentGas >= static_cast<int>(d.gasList.size()))
-        return fail("currentGas outside gasList");
+        return index("currentGas", d.currentGas, d.gasList.size(), "gasList");
     return true;
 }
 

@@ -125,25 +125,9 @@ constexpr ReturnKind ReturnKindOf() {
         static_assert(sizeof(R) == 0, "a Java call returns void, int, long, bool, string or an object");
 }
 
+// Defined below AndroidJavaObject: its last branch returns one by value.
 template <class R>
-R ConvertResult(const JavaValue& v) {
-    if constexpr (std::is_void_v<R>) {
-        (void)v;
-    } else if constexpr (std::is_same_v<R, bool>) {
-        return v.AsBool();
-    } else if constexpr (std::is_same_v<R, int>) {
-        return v.AsInt();
-    } else if constexpr (std::is_same_v<R, int64_t> || std::is_same_v<R, long long>) {
-        return static_cast<R>(v.AsLong());
-    } else if constexpr (std::is_same_v<R, std::string>) {
-        return v.AsNullableString().value_or(
-            "");  // a Java null string reads as empty; ask for optional to tell
-    } else if constexpr (std::is_same_v<R, std::optional<std::string>>) {
-        return v.AsNullableString();
-    } else {
-        return v.AsObject();
-    }
-}
+R ConvertResult(const JavaValue& v);
 }  // namespace detail
 
 // A reference to a Java object (or Java null).
@@ -182,6 +166,28 @@ private:
     bool disposed_ = false;
     detail::WrapperToken token_;
 };
+
+namespace detail {
+template <class R>
+R ConvertResult(const JavaValue& v) {
+    if constexpr (std::is_void_v<R>) {
+        (void)v;
+    } else if constexpr (std::is_same_v<R, bool>) {
+        return v.AsBool();
+    } else if constexpr (std::is_same_v<R, int>) {
+        return v.AsInt();
+    } else if constexpr (std::is_same_v<R, int64_t> || std::is_same_v<R, long long>) {
+        return static_cast<R>(v.AsLong());
+    } else if constexpr (std::is_same_v<R, std::string>) {
+        return v.AsNullableString().value_or(
+            "");  // a Java null string reads as empty; ask for optional to tell
+    } else if constexpr (std::is_same_v<R, std::optional<std::string>>) {
+        return v.AsNullableString();
+    } else {
+        return v.AsObject();
+    }
+}
+}  // namespace detail
 
 // A Java class by its dotted name; the constructor throws when the class does not exist.
 class AndroidJavaClass {

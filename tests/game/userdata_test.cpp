@@ -67,14 +67,17 @@ TEST_F(UserDataTest, UnusableFileIsSetAsideAndDefaultsUsed) {
     struct Case {
         const char* what;
         std::string text;
+        const char* reason;  // in the error line: the key and what was expected
     } cases[] = {
-        {"garbage", "{not json"},
-        {"truncated", std::string(kDefaults).substr(0, 60)},
+        {"garbage", "{not json", "parse error at line 1, column 3"},
+        {"truncated", std::string(kDefaults).substr(0, 60), "parse error"},
         {"level zero",
-         R"({"currentLevel":0,"currentMoney":5,"currentCar":0,"currentGas":0,"isVibOn":true,"isSoundOn":true,"carList":[{"isLock":false,"prefabName":"","spriteLockPath":"","spritePath":""}],"gasList":[{"isLock":false,"prefabName":"","spritePath":""}]})"},
+         R"({"currentLevel":0,"currentMoney":5,"currentCar":0,"currentGas":0,"isVibOn":true,"isSoundOn":true,"carList":[{"isLock":false,"prefabName":"","spriteLockPath":"","spritePath":""}],"gasList":[{"isLock":false,"prefabName":"","spritePath":""}]})",
+         "(currentLevel is 0, expected 1 or more)"},
         {"car out of list",
-         R"({"currentLevel":3,"currentMoney":5,"currentCar":4,"currentGas":0,"isVibOn":true,"isSoundOn":true,"carList":[],"gasList":[]})"},
-        {"wrong type", R"({"currentLevel":"3"})"},
+         R"({"currentLevel":3,"currentMoney":5,"currentCar":4,"currentGas":0,"isVibOn":true,"isSoundOn":true,"carList":[],"gasList":[]})",
+         "(currentCar is 4, expected an index into carList, which has 0 entries)"},
+        {"wrong type", R"({"currentLevel":"3"})", "(currentLevel: expected an integer"},
     };
     int n = 0;
     for (auto& c : cases) {
@@ -85,6 +88,7 @@ TEST_F(UserDataTest, UnusableFileIsSetAsideAndDefaultsUsed) {
         EXPECT_EQ(UserData::Instance().data.currentLevel, 1);
         EXPECT_EQ(UserData::Instance().data.carList.size(), 2u);
         EXPECT_EQ(log.Count(engine::LogLevel::Error, "UserData.json cannot be used"), 1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, c.reason), 1);
         EXPECT_FALSE(std::filesystem::exists(File()));
         ++n;
         // Every bad copy is kept, none overwritten.
