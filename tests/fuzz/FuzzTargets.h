@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/Engine.h"
@@ -40,7 +41,8 @@ inline std::filesystem::path Fresh(const std::string& name) {
 }
 
 inline void Put(const std::filesystem::path& file, const uint8_t* data, size_t size) {
-    engine::WriteFileAtomic(file.string(), std::string_view(reinterpret_cast<const char*>(data), size));
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);  // no fsync: thousands of inputs a second
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 inline void UseDataFolder(const std::filesystem::path& dir) {
