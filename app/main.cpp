@@ -1,7 +1,11 @@
 // Pen Road: options, package registration, engine run.
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "crosspromotion/CrossPromotionComponents.h"
 #include "engine/Engine.h"
@@ -36,6 +40,9 @@ struct Options {
     int screenW = 0, screenH = 0;
 };
 
+// Larger sides than any screen has; the offscreen surface of a headless run is width x height x 4 bytes.
+constexpr int kMaxScreenSide = 16384;
+
 void Usage() {
     std::fprintf(
         stderr,
@@ -44,11 +51,31 @@ void Usage() {
         "               [--assets DIR] [--development]\n");
 }
 
+// One line on standard error naming the option, what it got and what it expects.
+bool Bad(const std::string& option, const std::string& got, const char* expected) {
+    if (got.empty())
+        std::fprintf(stderr, "penroad: %s: expected %s\n", option.c_str(), expected);
+    else
+        std::fprintf(stderr, "penroad: %s got '%s': expected %s\n", option.c_str(), got.c_str(), expected);
+    return false;
+}
+
+// A whole decimal number with nothing around it (no sign, no spaces, no trailing text), within int.
+bool ParsePositiveInt(std::string_view text, int& out) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out > 0;
+}
+
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        bool missing = false;
         auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
+            if (i + 1 >= argc) {
+                missing = true;
+                return false;
+            }
             out = argv[++i];
             return true;
         };
@@ -57,12 +84,17 @@ bool Parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--seconds" && value(v)) {
             char* end = nullptr;
+            errno = 0;
             o.seconds = std::strtod(v.c_str(), &end);
-            if (end == v.c_str() || !(o.seconds >= 0)) return false;
+            if (end == v.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(o.seconds) ||
+                !(o.seconds >= 0))
+                return Bad(a, v, "a number of seconds, 0 or more");
         } else if (a == "--screen" && value(v)) {
-            if (std::sscanf(v.c_str(), "%dx%d", &o.screenW, &o.screenH) != 2 || o.screenW <= 0 ||
-                o.screenH <= 0)
-                return false;
+            auto x = v.find('x');
+            if (x == std::string::npos || !ParsePositiveInt(std::string_view(v).substr(0, x), o.screenW) ||
+                !ParsePositiveInt(std::string_view(v).substr(x + 1), o.screenH) ||
+                o.screenW > kMaxScreenSide || o.screenH > kMaxScreenSide)
+                return Bad(a, v, "WxH, two whole numbers of pixels from 1 to 16384");
         } else if (a == "--development") {
             o.development = true;
         } else if (a == "--data-dir" && value(o.dataDir)) {
@@ -72,7 +104,10 @@ bool Parse(int argc, char** argv, Options& o) {
         } else if (a == "--screenshot" && value(o.screenshotFile)) {
         } else if (a == "--platform" && value(o.platformFile)) {
         } else if (a == "--platform-trace" && value(o.platformTrace)) {
+        } else if (missing) {
+            return Bad(a, "", "a value after it");
         } else {
+            std::fprintf(stderr, "penroad: unknown option '%s'\n", a.c_str());
             return false;
         }
     }
@@ -87,7 +122,11 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-    if (!options.logFile.empty()) engine::Log::SetFile(options.logFile);
+    if (!options.logFile.empty() && !engine::Log::SetFile(options.logFile)) {
+        std::fprintf(stderr, "penroad: --log '%s': cannot open the file for writing: %s\n",
+                     options.logFile.c_str(), std::strerror(errno));
+        return 2;
+    }
     engine::AppConfig app;
     app.dataDir = options.dataDir;
     app.assetsDir = options.assetsDir;

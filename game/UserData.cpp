@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/JsonMgr.h"
+#include "game/ProjectBase/UI/UIManager.h"
 
 namespace {
 std::unique_ptr<UserData>& Slot() {
@@ -18,7 +20,11 @@ std::unique_ptr<UserData>& Slot() {
 void MoveAside(const std::string& path) {
     std::string target = path + ".corrupt";
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(target, ec) && n < 1000; ++n)
+    // symlink_status: a kept dangling link still counts as taken.
+    auto taken = [&ec](const std::string& p) {
+        return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found;
+    };
+    for (int n = 2; taken(target) && n < 1000; ++n)
         target = path + ".corrupt." + std::to_string(n);
     std::filesystem::rename(path, target, ec);
     if (ec)
@@ -61,23 +67,40 @@ bool UserData::IsUsable(const Data& d, std::string* why) {
         if (why) *why = w;
         return false;
     };
-    if (d.currentLevel < 1) return fail("currentLevel below 1");
+    if (d.currentLevel < 1)
+        return fail("currentLevel is " + std::to_string(d.currentLevel) + ", expected 1 or more");
+    auto index = [&](const char* key, int value, size_t size, const char* list) {
+        return fail(std::string(key) + " is " + std::to_string(value) + ", expected an index into " + list +
+                    ", which has " + std::to_string(size) + " entries");
+    };
     if (d.currentCar < 0 || d.currentCar >= static_cast<int>(d.carList.size()))
-        return fail("currentCar outside carList");
+        return index("currentCar", d.currentCar, d.carList.size(), "carList");
     if (d.currentGas < 0 || d.currentGas >= static_cast<int>(d.gasList.size()))
-        return fail("currentGas outside gasList");
+        return index("currentGas", d.currentGas, d.gasList.size(), "gasList");
     return true;
 }
 
 void UserData::LoadData() {
     std::string path = JsonMgr::PathOf("UserData");
-    if (!engine::FileExists(path)) {
+    // A write cut short between the temporary file and its rename leaves the temporary file behind.
+    for (const auto& stale : engine::RemoveStaleTemporaries(path))
+        engine::Log::Warning("UserData: removed " + stale + ", left by a write that did not finish");
+    std::error_code ec;
+    auto linkStatus = std::filesystem::symlink_status(path, ec);
+    if (ec || linkStatus.type() == std::filesystem::file_type::not_found) {
         data = Defaults();
         return;
     }
     std::string error;
-    auto loaded = JsonMgr::Instance().LoadData<Data>("UserData", JsonType::Serializer, &error);
-    if (loaded && IsUsable(*loaded, &error)) {
+    std::optional<Data> loaded;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        // A directory, a FIFO or a dangling link would block every later write: set it aside as well.
+        error = path + " is not a regular file, expected the saved record";
+    } else {
+        loaded = JsonMgr::Instance().LoadData<Data>("UserData", JsonType::Serializer, &error);
+        if (loaded && !IsUsable(*loaded, &error)) loaded.reset();
+    }
+    if (loaded) {
         data = std::move(*loaded);
         return;
     }
@@ -88,7 +111,12 @@ void UserData::LoadData() {
 }
 
 void UserData::WriteData() {
-    JsonMgr::Instance().SaveData(data, "UserData", JsonType::Serializer);
+    if (JsonMgr::Instance().SaveData(data, "UserData", JsonType::Serializer)) return;
+    if (toldSaveFailure_) return;
+    // The log alone reaches nobody who plays: show the notice, once per run.
+    toldSaveFailure_ = true;
+    engine::Log::Error("UserData: progress cannot be saved; showing the notice \"UI/SaveNotice\"");
+    UIManager::GetInstance()->ShowPanel<BasePanel>("SaveNotice", E_UI_Layer::System);
 }
 
 void UserData::InitData() {

@@ -9,6 +9,7 @@ public:
     static UserData& Instance();
 
     void LoadData();
+    // Writes the whole record; the first failure of a run also puts the notice "UI/SaveNotice" on screen.
     void WriteData();
     void InitData();
 
@@ -20,4 +21,7 @@ public:
     static void ResetForTests();
 
     Data data;
+
+private:
+    bool toldSaveFailure_ = false;
 };

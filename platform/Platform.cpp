@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/json/Json.h"
 #include "platform/AdStage.h"
 #include "platform/Internal.h"
 #include "platform/Scheduler.h"
@@ -54,22 +54,23 @@ bool Platform::Configure(const nlohmann::ordered_json& config) {
 }
 
 bool Platform::LoadConfigFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto text = engine::ReadFile(path);
+    if (!text) {
         engine::Log::Error("platform config: cannot read " + path + "; the stand-ins keep their defaults");
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::ordered_json json;
-    try {
-        json = nlohmann::ordered_json::parse(text.str());
-    } catch (const std::exception& e) {
-        engine::Log::Error("platform config: " + path + " is not valid JSON (" + e.what() +
+    std::string reason;
+    auto json = engine::ParseJson(*text, &reason);
+    if (!json) {
+        engine::Log::Error("platform config: " + path + " is not valid JSON (" + reason +
                            "); the stand-ins keep their defaults");
         return false;
     }
-    bool ok = Configure(json);
+    bool ok = false;
+    {
+        std::lock_guard lock(P().configMutex);
+        ok = ApplyConfig(*json, P().config, path);
+    }
     if (!ok) engine::Log::Error("platform config: " + path + " has rejected fields (above); the run goes on");
     return ok;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "platform/Firebase.h"
@@ -16,9 +17,11 @@ using Json = nlohmann::ordered_json;
 class Reader {
 public:
     bool ok = true;
+    std::string source;  // the file read, named in each line
 
     void Reject(const std::string& path, const std::string& what) {
-        engine::Log::Error("platform config: field \"" + path + "\" " + what + "; the current value is kept");
+        std::string where = source.empty() ? "platform config: " : "platform config " + source + ": ";
+        engine::Log::Error(where + "field \"" + path + "\" " + what + "; the current value is kept");
         ok = false;
     }
 
@@ -54,10 +57,11 @@ public:
     }
 
     void Int(const Json& v, const std::string& path, int& out) {
-        if (!v.is_number_integer() || v.get<int64_t>() < std::numeric_limits<int>::min() ||
-            v.get<int64_t>() > std::numeric_limits<int>::max()) {
-            return Reject(path, "must be a whole number in the 32-bit range");
-        }
+        // An unsigned number above INT64_MAX read as int64_t would wrap to a negative one.
+        bool fits = v.is_number_unsigned()  ? std::in_range<int>(v.get<uint64_t>())
+                    : v.is_number_integer() ? std::in_range<int>(v.get<int64_t>())
+                                            : false;
+        if (!fits) return Reject(path, "must be a whole number in the 32-bit range");
         out = static_cast<int>(v.get<int64_t>());
     }
 
@@ -92,7 +96,8 @@ public:
                     return;
                 }
             }
-        } else if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= 3) {
+        } else if (v.is_number_integer() && !(v.is_number_unsigned() && v.get<uint64_t>() > 3) &&
+                   v.get<int64_t>() >= 0 && v.get<int64_t>() <= 3) {
             out = static_cast<int>(v.get<int64_t>());
             return;
         }
@@ -173,8 +178,9 @@ public:
 
 }  // namespace
 
-bool ApplyConfig(const nlohmann::ordered_json& json, PlatformConfig& c) {
+bool ApplyConfig(const nlohmann::ordered_json& json, PlatformConfig& c, const std::string& source) {
     Reader r;
+    r.source = source;
     auto seconds = [&r](double& out) {
         return [&r, &out](const Json& x, const std::string& p) { r.Seconds(x, p, out); };
     };

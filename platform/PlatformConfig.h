@@ -94,7 +94,7 @@ struct PlatformConfig {
 
 // Applies the fields present in `json` onto `config`. A field of the wrong type or value gets an error log
 // naming it and keeps its current value; unknown fields get a warning. Returns false when anything was
-// rejected.
-bool ApplyConfig(const nlohmann::ordered_json& json, PlatformConfig& config);
+// rejected. `source`, when given, is the file the fields came from and is named in each line.
+bool ApplyConfig(const nlohmann::ordered_json& json, PlatformConfig& config, const std::string& source = {});
 
 }  // namespace platform

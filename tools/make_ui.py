@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the game's UI templates under assets/ (or --out DIR): the HUD, the intro bar, the win, fail, shop and
-settings panels, the shop cell, the win panel's coin flight ("MoneyFX") and the UI layer manager's canvas.
+settings panels, the save failure notice, the shop cell, the win panel's coin flight ("MoneyFX") and the UI layer manager's canvas.
 
 Canvas units on a 1080x1920 reference canvas that keeps its width (taller phones get more height): things at the
 top and bottom of the screen are anchored to those edges, panels sit in the middle. Layout space is y up.
@@ -311,6 +311,17 @@ def setting_panel():
     ])
 
 
+# ---------------------------------------------------------------- save failure notice
+
+def save_notice():
+    """Shown once when the record cannot be written: a strip under the HUD's top row that takes no touches."""
+    return ui("SaveNotice", rect(stretch=True), [{"type": "BasePanel"}], [
+        ui("Strip", rect((1000, 96), (0, -260), TOP), [image(color="#2B2838CC", raycast=False)], [
+            ui("TxtNotice", rect(stretch=True), [text("Progress cannot be saved", 44, WHITE)]),
+        ]),
+    ])
+
+
 # ---------------------------------------------------------------- UI layer manager
 
 def layer_canvas():
@@ -335,6 +346,7 @@ def main():
     write_json(out, "UI/ShopPanel", shop_panel())
     write_json(out, "UI/ShopItem", shop_item())
     write_json(out, "UI/SettingPanel", setting_panel())
+    write_json(out, "UI/SaveNotice", save_notice())
     write_json(out, "UI/Canvas", layer_canvas())
     write_json(out, "UI/EventSystem", event_system())
     write_json(out, "MoneyFX", money_fx())

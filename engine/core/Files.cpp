@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace engine {
@@ -93,7 +94,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO in the file's place must not hang the reader until someone writes to it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -120,6 +122,24 @@ std::optional<std::string> ReadFile(const std::string& path) {
 bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::vector<std::string> RemoveStaleTemporaries(const std::string& path) {
+    std::vector<std::string> removed;
+    auto slash = path.find_last_of('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string prefix = base + ".tmp-";
+    std::error_code ec;
+    std::filesystem::directory_iterator it(FolderOf(path), ec);
+    if (ec) return removed;
+    for (const auto& entry : it) {
+        std::string name = entry.path().filename().string();
+        // Exactly the names WriteFileAtomic makes: the prefix and mkostemp's six characters.
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        if (std::filesystem::remove(entry.path(), ec)) removed.push_back(entry.path().string());
+    }
+    return removed;
 }
 
 }  // namespace engine

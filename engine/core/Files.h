@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -17,5 +18,10 @@ std::optional<std::string> ReadFile(const std::string& path);
 
 // True when `path` names an existing regular file.
 bool FileExists(const std::string& path);
+
+// Deletes the temporary files WriteFileAtomic leaves beside `path` when the process dies between writing one
+// and renaming it (regular files named `path` + ".tmp-" + six characters). Call before the first write,
+// while no write of that file is under way. Returns the paths removed.
+std::vector<std::string> RemoveStaleTemporaries(const std::string& path);
 
 }  // namespace engine

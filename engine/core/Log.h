@@ -17,8 +17,9 @@ public:
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
-    // Also append every line to this file (empty path: stop).
-    static void SetFile(const std::string& path);
+    // Also append every line to this file (empty path: stop). False when the file cannot be opened for
+    // appending (no file is written then).
+    static bool SetFile(const std::string& path);
     // Standard error is on by default; tests that capture may turn it off.
     static void SetStderr(bool on);
 

@@ -6,15 +6,15 @@
 
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/json/Json.h"
 #include "engine/object/World.h"
 #include "engine/render/RenderDevice.h"
 
@@ -108,8 +108,10 @@ bool ParseType(const std::string& s, PointerEventType& out) {
 
 // Reads one replay line; an empty reason means it is good.
 std::string ParseReplayLine(const std::string& line, ReplayEvent& out) {
-    auto j = nlohmann::json::parse(line, nullptr, false);
-    if (j.is_discarded()) return "not valid JSON";
+    std::string reason;
+    auto parsed = ParseJson(line, &reason);
+    if (!parsed) return "not valid JSON (" + reason + ")";
+    const Json& j = *parsed;
     if (!j.is_object()) return "expected an object";
     if (auto scene = j.find("scene"); scene != j.end()) {
         if (!scene->is_string() || scene->get<std::string>().empty()) return "\"scene\" must be a scene name";
@@ -234,9 +236,12 @@ void Input::InjectPointer(PointerEventType type, float x, float y) {
 
 bool Input::LoadReplay(const std::string& path) {
     auto& s = S();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Input replay: cannot read '" + path + "'");
+    std::error_code ec;
+    std::ifstream in;
+    // Only a regular file: a directory would read as empty and a FIFO would block the start.
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open() || !in) {
+        Log::Error("Input replay: cannot read '" + path + "', expected a file of JSON Lines touches");
         return false;
     }
     std::vector<ReplayEvent> events;

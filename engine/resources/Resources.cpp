@@ -106,16 +106,21 @@ Object* Resources::Instantiate(const std::string& path, Transform* parent) {
         }
         file = *resolved;
         auto text = ReadWhole(file);
-        Json parsed = text ? Json::parse(*text, nullptr, false) : Json();
-        if (!text || parsed.is_discarded()) {
-            Log::Error("Resources: template '" + file + "' is not valid JSON");
+        if (!text) {
+            Log::Error("Resources: template '" + file + "' cannot be read");
             return nullptr;
         }
-        doc = std::make_shared<Json>(std::move(parsed));
+        std::string reason;
+        auto parsed = ParseJson(*text, &reason);
+        if (!parsed) {
+            Log::Error("Resources: template '" + file + "' is not valid JSON (" + reason + ")");
+            return nullptr;
+        }
+        doc = std::make_shared<Json>(std::move(*parsed));
         cache[path] = doc;
     }
     try {
-        return TemplateLoader::Build(*doc, path, parent);
+        return TemplateLoader::Build(*doc, path, parent, true, path);
     } catch (const std::exception& e) {
         Log::Error(std::string("Resources: cannot build template: ") + e.what());
         return nullptr;

@@ -1,10 +1,11 @@
 #include "engine/resources/TemplateLoader.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
+#include "engine/core/Files.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "engine/object/Object.h"
 #include "engine/resources/Resources.h"
 #include "engine/serialize/Registry.h"
@@ -36,6 +37,9 @@ struct Builder {
     std::vector<Object*> sceneRoots;  // scene files resolve from these
     bool scene = false;
     std::vector<Ref<Object>>* created = nullptr;  // everything made, to undo a failed build
+    // Resource paths of the templates being built around this one, outermost first: a template that
+    // (through others) names itself would recurse until the stack runs out.
+    std::vector<std::string> chain;
 
     Object* ResolvePath(const std::string& path) {
         if (!scene) {
@@ -153,18 +157,25 @@ struct Builder {
     }
 
     Object* BuildNested(const std::string& resource, Transform* parent, const std::string& path) {
+        if (std::find(chain.begin(), chain.end(), resource) != chain.end()) {
+            std::string names;
+            for (const auto& c : chain)
+                names += c + " -> ";
+            Fail(file, path, "template", "templates name each other in a cycle: " + names + resource);
+        }
         auto nestedFile = Resources::Resolve(resource, {".json"});
         if (!nestedFile) Fail(file, path, "template", "no template '" + resource + "'");
-        std::ifstream in(*nestedFile);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        Json doc = Json::parse(ss.str(), nullptr, false);
-        if (doc.is_discarded()) Fail(*nestedFile, "", "", "not valid JSON");
+        auto text = ReadFile(*nestedFile);
+        if (!text) Fail(*nestedFile, "", "", "cannot be read");
+        std::string reason;
+        auto doc = ParseJson(*text, &reason);
+        if (!doc) Fail(*nestedFile, "", "", "not valid JSON (" + reason + ")");
         Builder nested;
         nested.file = *nestedFile;
         nested.created = created;
-        Object* obj = nested.BuildRoot(doc, parent);
-        return obj;
+        nested.chain = chain;
+        nested.chain.push_back(resource);
+        return nested.BuildRoot(*doc, parent);
     }
 
     Object* BuildRoot(const Json& doc, Transform* parent) {
@@ -190,9 +201,11 @@ struct Builder {
 
 }  // namespace
 
-Object* TemplateLoader::Build(const Json& doc, const std::string& file, Transform* parent, bool finish) {
+Object* TemplateLoader::Build(const Json& doc, const std::string& file, Transform* parent, bool finish,
+                              const std::string& resource) {
     Builder b;
     b.file = file;
+    if (!resource.empty()) b.chain.push_back(resource);
     std::vector<Ref<Object>> created;
     b.created = &created;
     Object* root = nullptr;

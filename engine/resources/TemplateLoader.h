@@ -20,8 +20,10 @@ class TemplateLoader {
 public:
     // Builds the object tree of a template document; throws TemplateError naming file, object and field.
     // Hooks of the new objects run when the whole tree stands (unless `finish` is false: the caller
-    // finishes).
-    static Object* Build(const Json& doc, const std::string& file, Transform* parent, bool finish = true);
+    // finishes). `resource` is the document's own resource path, when it has one: a nested template naming
+    // it again is a cycle.
+    static Object* Build(const Json& doc, const std::string& file, Transform* parent, bool finish = true,
+                         const std::string& resource = {});
     // Builds every object of a scene document ({"name":..., "objects":[...]}) at the root of the active
     // scene.
     static std::vector<Object*> BuildScene(const Json& doc, const std::string& file);

@@ -1,9 +1,8 @@
 #include "engine/scene/SceneManager.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "engine/object/Object.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TemplateLoader.h"
@@ -54,15 +53,18 @@ bool ReadScene(Pending& p) {
         Log::Error("SceneManager: scene file missing for '" + list[static_cast<size_t>(p.buildIndex)] + "'");
         return false;
     }
-    std::ifstream in(*file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Json doc = Json::parse(ss.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Error("SceneManager: scene file '" + *file + "' is not valid JSON");
+    auto text = ReadFile(*file);
+    if (!text) {
+        Log::Error("SceneManager: scene file '" + *file + "' cannot be read");
         return false;
     }
-    p.doc = std::make_shared<Json>(std::move(doc));
+    std::string reason;
+    auto doc = ParseJson(*text, &reason);
+    if (!doc) {
+        Log::Error("SceneManager: scene file '" + *file + "' is not valid JSON (" + reason + ")");
+        return false;
+    }
+    p.doc = std::make_shared<Json>(std::move(*doc));
     p.file = *file;
     return true;
 }

@@ -115,6 +115,9 @@ void LoadLocked(SettingsState& s) {
     s.dirty = false;
     s.loaded = true;
     s.path = Application::persistentDataPath() + kFileName;
+    // A save cut short between the temporary file and its rename leaves the temporary file behind.
+    for (const auto& stale : RemoveStaleTemporaries(s.path))
+        Log::Warning("Settings: removed " + stale + ", left by a save that did not finish");
 
     std::error_code ec;
     auto status = std::filesystem::symlink_status(s.path, ec);

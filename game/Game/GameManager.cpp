@@ -33,6 +33,13 @@ void Track(F&& call, const char* failure) {
 }
 }  // namespace
 
+int GameManager::NextLevelNumber(int level) {
+    // At the top of the int range the number steps back one full cycle of maps instead of overflowing, so
+    // the next map still comes next.
+    if (level > INT32_MAX - 1) return level - (kMapCount - 1);
+    return level + 1;
+}
+
 std::string GameManager::MapPathFor(int level) {
     // 64-bit so that any saved number wraps without overflow.
     int64_t n = ((static_cast<int64_t>(level) - 1) % kMapCount + kMapCount) % kMapCount;
@@ -142,7 +149,7 @@ void GameManager::NextGame() {
         p->HideSkipButton();
     }
     Data& data = UserData::Instance().data;
-    if (data.currentLevel < INT32_MAX) data.currentLevel += 1;
+    data.currentLevel = NextLevelNumber(data.currentLevel);
     Track([](IGameServices& s) { s.AdjustTrackLevel(); }, "AdjustTrack TrackLevel error: ");
     Track([](IGameServices& s) { s.ProgressionStart("Level_" + LevelText()); },
           "GameAnalytics progression error: ");

@@ -26,6 +26,9 @@ public:
     // The map template for a level number: "models/maps/" + ((level - 1) mod 200), or, while that map does
     // not exist, the highest-numbered map that does (with a warning). Empty when there is no map at all.
     static std::string MapPathFor(int level);
+    // The level number after `level`: one more, or at INT32_MAX one full map cycle (200) back from there,
+    // so the map cycle goes on and the number never overflows.
+    static int NextLevelNumber(int level);
 
     engine::Ref<engine::Object> currentLevel;
     engine::Ref<engine::Object> currentCar;

@@ -108,6 +108,81 @@ TEST_F(TemplateTest, BrokenTemplatesFailWithFileObjectAndFieldNamed) {
     EXPECT_EQ(Resources::LoadText("missing/thing"), nullptr);
 }
 
+// {"name":"N","children":[{"name":"N","children":[...]}]}, `levels` objects deep.
+std::string NestedChildren(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += R"({"name":"N","children":[)";
+    for (int i = 0; i < levels; ++i)
+        text += "]}";
+    return text;
+}
+
+TEST_F(TemplateTest, TemplatesInACycleOrNestedTooDeepAreAnErrorAndNoObject) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;  // resource path, text
+        const char* load;
+        const char* expect;
+    } cases[] = {
+        {"names itself",
+         {{"T", R"({"name":"Loop","template":"T"})"}},
+         "T",
+         "templates name each other in a cycle: T -> T"},
+        {"two name each other",
+         {{"loop/A", R"({"name":"A","children":[{"name":"Half","template":"loop/B"}]})"},
+          {"loop/B", R"({"name":"B","template":"loop/A"})"}},
+         "loop/A",
+         "templates name each other in a cycle: loop/A -> loop/B -> loop/A"},
+        {"a cycle below a sound template",
+         {{"Outer", R"({"name":"Outer","children":[{"template":"loop/C"}]})"},
+          {"loop/C", R"({"name":"C","children":[{"template":"loop/D"}]})"},
+          {"loop/D", R"({"name":"D","children":[{"template":"loop/C"}]})"}},
+         "Outer",
+         "cycle: Outer -> loop/C -> loop/D -> loop/C"},
+        {"children 30000 deep", {{"Deep", NestedChildren(30000)}}, "Deep", "JSON nested deeper than 256"},
+        {"a nested template 30000 deep",
+         {{"Holds", R"({"name":"Holds","children":[{"template":"Deep2"}]})"},
+          {"Deep2", NestedChildren(30000)}},
+         "Holds",
+         "Deep2.json: object '': not valid JSON (JSON nested deeper than 256"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& [path, text] : c.files)
+            testsupport::WriteFile(TempDir() / (path + ".json"), text);
+        Resources::ClearCache();
+        LogCapture log;
+        size_t before = World::Get().ObjectCount();
+        EXPECT_EQ(Resources::Instantiate(c.load), nullptr);
+        EXPECT_EQ(log.Count(LogLevel::Error, c.expect), 1);
+        EXPECT_EQ(World::Get().ObjectCount(), before);
+    }
+    // The same template twice side by side is no cycle.
+    testsupport::WriteFile(
+        TempDir() / "Pair.json",
+        R"({"name":"Pair","children":[{"template":"props/Flag"},{"template":"props/Flag"}]})");
+    Object* pair = Resources::Instantiate("Pair");
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->transform().childCount(), 2);
+    // Just inside the limit still builds: 128 objects take 256 brackets.
+    testsupport::WriteFile(TempDir() / "Deepest.json", NestedChildren(128));
+    EXPECT_NE(Resources::Instantiate("Deepest"), nullptr);
+}
+
+TEST_F(TemplateTest, ASceneNestedTooDeepIsAnErrorAndTheOldSceneStays) {
+    std::string deep = R"({"name":"Deep","objects":[)" + NestedChildren(30000) + "]}";
+    testsupport::WriteFile(TempDir() / "scenes/Deep.json", deep);
+    SceneManager::SetBuildList({"scenes/Deep"});
+    Ref<Object> old(Object::Create("old"));
+    LogCapture log;
+    SceneManager::LoadScene(0);
+    RunFrames(3);
+    EXPECT_EQ(log.Count(LogLevel::Error, "scenes/Deep.json' is not valid JSON (JSON nested deeper than 256"),
+              1);
+    EXPECT_TRUE(old);
+}
+
 TEST_F(TemplateTest, TextAssetsAreSharedAndScenesLoadFromTheBuildList) {
     testsupport::WriteFile(TempDir() / "Data/Hello.txt", "hi");
     EXPECT_EQ(Resources::LoadText("Data/Hello"), Resources::LoadText("Data/Hello"));

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Text.h"
 #include "game/Game/CameraController.h"
 #include "game/Game/CarController.h"
 #include "game/Game/GameManager.h"
@@ -20,6 +21,7 @@
 #include "game/Panel/SettingPanel.h"
 #include "game/ProjectBase/Event/EventCenter.h"
 #include "game/ProjectBase/Music/MusicMgr.h"
+#include "game/ProjectBase/UI/UIManager.h"
 #include "game/SDK/GameServices.h"
 #include "game/UserData.h"
 #include "support/GameFixture.h"
@@ -73,6 +75,60 @@ TEST_F(GameSceneTest, Level201PlaysMapZeroWhileTheHudShowsTheUnwrappedNumber) {
     EXPECT_EQ(GameManager::MapPathFor(401), "models/maps/0");
     EXPECT_EQ(GameManager::MapPathFor(200), "models/maps/199");
     EXPECT_EQ(GameManager::MapPathFor(199), "models/maps/198");
+}
+
+TEST_F(GameSceneTest, TheHighestLevelNumberStillAdvancesToTheNextMap) {
+    SaveLevel(INT32_MAX);
+    LoadGameScene();
+    auto mapOf = [](int64_t level) { return "Map" + std::to_string((level - 1) % 200); };
+    EXPECT_EQ(gm().currentLevel->name(), mapOf(INT32_MAX));
+    int64_t previousMap = (int64_t{INT32_MAX} - 1) % 200;
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        gm().NextGame();
+        RunFrames(2);
+        int level = UserData::Instance().data.currentLevel;
+        EXPECT_LT(level, INT32_MAX);
+        EXPECT_GT(level, INT32_MAX - 200);
+        int64_t map = (int64_t{level} - 1) % 200;
+        EXPECT_EQ(map, (previousMap + 1) % 200);  // the map cycle goes on
+        previousMap = map;
+        EXPECT_EQ(gm().currentLevel->name(), mapOf(level));
+        EXPECT_EQ(GamePanel::GetInstance()->levelText, "Level " + std::to_string(level));
+        auto saved = nlohmann::ordered_json::parse(*engine::ReadFile(RecordFile().string()));
+        EXPECT_EQ(saved["currentLevel"], level);
+    }
+    EXPECT_EQ(GameManager::NextLevelNumber(INT32_MAX - 1), INT32_MAX);
+}
+
+TEST_F(GameSceneTest, ARecordThatCannotBeWrittenPutsANoticeOnScreenOnce) {
+    SaveLevel(1);
+    LoadGameScene();
+    EXPECT_EQ(UIManager::GetInstance()->GetPanel<BasePanel>("SaveNotice"), nullptr);
+    // A file where the data folder was: every write fails, even for root.
+    std::filesystem::remove_all(data_);
+    testsupport::WriteFile(data_, "not a folder");
+    engine::LogCapture log;
+    gm().NextGame();
+    RunFrames(3);
+    gm().NextGame();
+    RunFrames(3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "cannot write UserData.json"), 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "progress cannot be saved"), 1);
+    auto* notice = UIManager::GetInstance()->GetPanel<BasePanel>("SaveNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->gameObject().activeInHierarchy());
+    EXPECT_EQ(notice->transform().parent(), UIManager::GetInstance()->GetLayerFather(E_UI_Layer::System));
+    engine::Transform* text = notice->transform().Find("Strip/TxtNotice");
+    ASSERT_NE(text, nullptr);
+    auto* label = text->gameObject().GetComponent<engine::ui::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "Progress cannot be saved");
+    int notices = 0;
+    for (auto* panel : engine::FindObjectsOfType<BasePanel>())
+        if (panel->gameObject().name() == "SaveNotice") ++notices;
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(UserData::Instance().data.currentLevel, 3);  // the game goes on in memory
 }
 
 TEST_F(GameSceneTest, AMissingMapFallsBackToTheHighestThatExistsWithAWarning) {

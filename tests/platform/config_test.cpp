@@ -126,6 +126,12 @@ TEST_F(ConfigTest, BadFieldsAreNamedAndKeepTheirValues) {
         {R"({"ads": {"rewarded": {"loadDelay": true}}})", "ads.rewarded.loadDelay"},
         {R"({"ads": {"banner": {"errorCode": 1.5}}})", "ads.banner.errorCode"},
         {R"({"ads": {"banner": {"errorCode": 4294967296}}})", "ads.banner.errorCode"},
+        // Above the signed 64-bit range: read as int64_t it would wrap to -1.
+        {R"({"ads": {"banner": {"errorCode": 18446744073709551615}}})", "ads.banner.errorCode"},
+        {R"({"ads": {"banner": {"paidMicros": 18446744073709551615}}})", "ads.banner.paidMicros"},
+        {R"({"ads": {"banner": {"paidMicros": 18446744073709551616}}})", "ads.banner.paidMicros"},
+        {R"({"ads": {"banner": {"paidPrecision": 18446744073709551615}}})", "ads.banner.paidPrecision"},
+        {R"({"device": {"playServicesStatus": 18446744073709551614}})", "device.playServicesStatus"},
         {R"({"ads": {"interstitial": {"paidPrecision": "Exact"}}})", "ads.interstitial.paidPrecision"},
         {R"({"ads": {"appOpen": []}})", "ads.appOpen"},
         {R"({"firebase": {"dependencyCheck": "Maybe"}})", "firebase.dependencyCheck"},
@@ -144,11 +150,14 @@ TEST_F(ConfigTest, BadFieldsAreNamedAndKeepTheirValues) {
         engine::LogCapture logs;
         std::string path = Write("bad.json", c.json);
         EXPECT_FALSE(Platform::LoadConfigFile(path)) << c.json;
-        EXPECT_EQ(logs.Count(engine::LogLevel::Error, std::string("field \"") + c.field + "\""), 1) << c.json;
+        EXPECT_EQ(logs.Count(engine::LogLevel::Error, path + ": field \"" + c.field + "\""), 1) << c.json;
         PlatformConfig now = Platform::Config();
         EXPECT_EQ(now.headlessAdSeconds, defaults.headlessAdSeconds) << c.json;
         EXPECT_EQ(now.ads.rewarded.loadDelay, defaults.ads.rewarded.loadDelay) << c.json;
         EXPECT_EQ(now.ads.banner.errorCode, defaults.ads.banner.errorCode) << c.json;
+        EXPECT_EQ(now.ads.banner.paidMicros, defaults.ads.banner.paidMicros) << c.json;
+        EXPECT_EQ(now.ads.banner.paidPrecision, defaults.ads.banner.paidPrecision) << c.json;
+        EXPECT_EQ(now.device.playServicesStatus, defaults.device.playServicesStatus) << c.json;
         EXPECT_EQ(now.ads.interstitial.paidPrecision, defaults.ads.interstitial.paidPrecision) << c.json;
         EXPECT_EQ(now.firebase.dependencyCheck, defaults.firebase.dependencyCheck) << c.json;
         EXPECT_EQ(now.device.region, defaults.device.region) << c.json;
