@@ -53,6 +53,8 @@ void Engine::Init(const EngineConfig& config) {
     s.last = std::chrono::steady_clock::now();
     s.initialised = true;
     MainThread::BindToCurrentThread();
+    // A headless run is a replayable experiment: other threads' results reach it on game time.
+    MainThread::SetFixedDelivery(config.headless);
     StartupHooks::Run(StartupMoment::SubsystemRegistration);
 }
 
@@ -173,6 +175,7 @@ void Engine::ResetForTests() {
     Scheduler::Reset();
     MainThread::Drain();
     MainThread::Clear();
+    MainThread::SetFixedDelivery(false);
     Time::Reset();
     SceneManager::ResetForTests();
     StartupHooks::ResetForTests();
