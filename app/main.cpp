@@ -1,4 +1,5 @@
 // Pen Road: options, package registration, engine run.
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Frontend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -32,6 +34,7 @@ struct Options {
     bool headless = false;
     bool development = false;
     double seconds = -1;
+    long long seed = -1;  // none given
     std::string dataDir, assetsDir, logFile, inputFile, screenshotFile, platformFile, platformTrace;
     int screenW = 0, screenH = 0;
 };
@@ -41,7 +44,7 @@ void Usage() {
         stderr,
         "usage: penroad [--headless] [--seconds S] [--data-dir DIR] [--screen WxH] [--log FILE]\n"
         "               [--input FILE] [--screenshot FILE] [--platform FILE] [--platform-trace FILE]\n"
-        "               [--assets DIR] [--development]\n");
+        "               [--assets DIR] [--seed N] [--development]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -63,6 +66,12 @@ bool Parse(int argc, char** argv, Options& o) {
             if (std::sscanf(v.c_str(), "%dx%d", &o.screenW, &o.screenH) != 2 || o.screenW <= 0 ||
                 o.screenH <= 0)
                 return false;
+        } else if (a == "--seed" && value(v)) {
+            char* end = nullptr;
+            errno = 0;
+            long long n = std::strtoll(v.c_str(), &end, 10);
+            if (end == v.c_str() || *end != '\0' || errno != 0 || n < 0 || n > 0xFFFFFFFFLL) return false;
+            o.seed = n;
         } else if (a == "--development") {
             o.development = true;
         } else if (a == "--data-dir" && value(o.dataDir)) {
@@ -88,6 +97,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options.logFile.empty()) engine::Log::SetFile(options.logFile);
+    // A headless run is a repeatable experiment: its draws come from a fixed seed unless told otherwise.
+    constexpr uint32_t kHeadlessSeed = 1;
+    if (options.seed >= 0) {
+        engine::Random::Seed(static_cast<uint32_t>(options.seed));
+    } else if (options.headless) {
+        engine::Random::Seed(kHeadlessSeed);
+    } else {
+        engine::Random::SeedFromSystem();
+    }
     engine::AppConfig app;
     app.dataDir = options.dataDir;
     app.assetsDir = options.assetsDir;
