@@ -101,14 +101,25 @@ cp_test::CpServer::Handler Late(std::chrono::milliseconds wait, std::string body
     };
 }
 
-// The cross-promotion server: the area answers late, the list answers for one style, fails for another and
-// stalls for the rest; one icon is there, another missing, a third stalls.
-void ServeCrossPromotion(cp_test::CpServer& cp) {
+// The cross-promotion server: the area query fails, then stalls past the time-out, then answers late (the
+// client retries in between); the list answers for one style, fails for another and stalls for the rest;
+// one icon is there, another missing, a third stalls.
+void ServeCrossPromotion(cp_test::CpServer& cp, std::atomic<int>& areaQueries) {
     const std::string api = "/api/zt/data/analysis/";
+    std::string area = R"({"code":0,"object":{"apiHost":")" + cp.Base() +
+                       R"(","areaStatus":1,"appInfoList":[{"id":3,"appName":"Pen Road","appStatus":true,)"
+                       R"("pkgName":"com.penroad.game"}]}})";
     cp.On("GET " + api + "areaInfo/appInfo",
-          Late(80ms, R"({"code":0,"object":{"apiHost":")" + cp.Base() +
-                         R"(","areaStatus":1,"appInfoList":[{"id":3,"appName":"Pen Road","appStatus":true,)"
-                         R"("pkgName":"com.penroad.game"}]}})"));
+          [area, &areaQueries](const httplib::Request&, httplib::Response& res) {
+              int n = areaQueries.fetch_add(1);
+              if (n == 0) {
+                  res.status = 500;
+                  res.set_content(R"({"code":1})", "application/json");
+                  return;
+              }
+              std::this_thread::sleep_for(n == 1 ? 2500ms : 80ms);
+              res.set_content(area, "application/json");
+          });
     std::string games =
         R"({"code":0,"object":[)"
         R"({"gameName":"Alpha","gameIcon":"i/a.png","gamePkgName":"com.alpha","gameUrl":"https://alpha.test","recommendStatus":true},)"
@@ -162,7 +173,13 @@ std::string Replay() {
     auto line = [&out](double t, const char* type, double x, double y) {
         out << "{\"t\": " << t << ", \"type\": \"" << type << "\", \"x\": " << x << ", \"y\": " << y << "}\n";
     };
-    for (double t = 15; t < 68;) {
+    // The shop (and its add-on tab) and the settings panel, opened by their buttons; random taps close them.
+    const double buttons[][3] = {{16.0, 245, 110}, {17.0, 710, 700}, {19.0, 95, 110}};
+    for (const auto& b : buttons) {
+        line(b[0], "down", b[1], b[2]);
+        line(b[0] + 0.05, "up", b[1], b[2]);
+    }
+    for (double t = 20; t < 68;) {
         double x = next(40, 1040), y = next(100, 1850);
         double kind = next(0, 1);
         if (kind < 0.55) {  // tap
@@ -205,7 +222,7 @@ class DeterminismTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::signal(SIGPIPE, SIG_IGN);
-        ServeCrossPromotion(cp_);
+        ServeCrossPromotion(cp_, areaQueries_);
         ServeExchange(exchange_);
         AssetsFor(Root() / "assets", cp_.Base(), exchange_.Base());
         Write(Root() / "replay.jsonl", Replay());
@@ -232,6 +249,7 @@ protected:
     }
 
     RunResult Play(int run) {
+        areaQueries_ = 0;
         fs::path out = Root() / ("run" + std::to_string(run));
         fs::create_directories(out);
         std::vector<std::string> args{std::string(PENROAD_BINARY_DIR) + "/app/penroad",
@@ -274,6 +292,7 @@ protected:
 
     testing_support::TempDir dir_;
     cp_test::CpServer cp_, exchange_;
+    std::atomic<int> areaQueries_{0};  // this run's
     std::atomic<bool> stop_{false};
     std::vector<std::thread> burners_;
 };
@@ -296,7 +315,7 @@ TEST_F(DeterminismTest, ThreeRunsOfOneReplayOnABusyMachineEndAlike) {
     EXPECT_NE(first.log.find("EndPanel.Show: level 1 won"), std::string::npos) << first.log;
     EXPECT_NE(first.dataFiles.count("UserData.json"), 0u);
     EXPECT_NE(first.dataFiles.count("settings.json"), 0u);
-    EXPECT_GT(cp_.Hits("/api/zt/data/analysis/areaInfo/appInfo"), 0);
+    EXPECT_GE(areaQueries_.load(), 3) << "the area query's failure, stall and answer were not all met";
     EXPECT_NE(first.trace.find("\"thread\":\"worker\""), std::string::npos);
     EXPECT_FALSE(first.screenshot.empty());
 
