@@ -10,6 +10,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/net/HttpClient.h"
 #include "engine/object/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Scheduler.h"
@@ -165,6 +166,8 @@ void Engine::Shutdown() {
     World::Get().Clear();
     Scheduler::Reset();
     EachSystem([](System& sys) { sys.OnShutdown(); });
+    // Transfers still in flight are abandoned, also those a worker waits on, so the join below is short.
+    http::HttpClient::Shutdown();
     ShutdownWorkerPool();
     MainThread::Clear();
     s.initialised = false;

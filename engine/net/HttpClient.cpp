@@ -42,6 +42,7 @@ struct ClientState {
     std::vector<Job> queue;
 
     std::atomic<size_t> inFlight{0};
+    std::atomic<uint64_t> shutdowns{0};  // a blocking transfer started before a Shutdown gives up
 };
 
 ClientState& State() {
@@ -250,12 +251,25 @@ Response HttpClient::SendBlocking(const Request& request) {
     detail::CurlTransfer transfer(request, GetDefaults());
     if (std::string problem = transfer.Prepare(); !problem.empty())
         return detail::FailedResponse(std::move(problem));
-    return transfer.Finish(curl_easy_perform(transfer.easy()));
+    // Quitting never waits on the network: a Shutdown ends the exchange at curl's next progress check.
+    const uint64_t startedIn = s.shutdowns.load();
+    auto progress = +[](void* startedAt, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+        return State().shutdowns.load() != *static_cast<const uint64_t*>(startedAt) ? 1 : 0;
+    };
+    bool watched = curl_easy_setopt(transfer.easy(), CURLOPT_XFERINFOFUNCTION, progress) == CURLE_OK &&
+                   curl_easy_setopt(transfer.easy(), CURLOPT_XFERINFODATA, &startedIn) == CURLE_OK &&
+                   curl_easy_setopt(transfer.easy(), CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+    if (!watched) return detail::FailedResponse("could not set up the curl transfer");
+    CURLcode result = curl_easy_perform(transfer.easy());
+    if (result == CURLE_ABORTED_BY_CALLBACK)
+        return detail::FailedResponse("HTTP client shut down before the reply");
+    return transfer.Finish(result);
 }
 
 void HttpClient::Shutdown() {
     auto& s = State();
     std::lock_guard serial(s.shutdownMutex);
+    s.shutdowns.fetch_add(1);
     std::thread worker;
     {
         std::lock_guard lock(s.mutex);

@@ -65,8 +65,8 @@ public:
     // Blocking form for worker threads (never call it on the main thread in game code).
     static Response SendBlocking(const Request& request);
     // Stops the network thread; pending requests complete with a transport error at once (an unfinished
-    // name look-up is abandoned, not waited for). Safe to call twice and at process exit; the next Send
-    // starts the thread again.
+    // name look-up is abandoned, not waited for), and blocking exchanges under way give up with one soon
+    // after. Safe to call twice and at process exit; the next Send starts the thread again.
     static void Shutdown();
     // Requests sent and not yet answered (both forms); a completion is posted after its request leaves the
     // count.
