@@ -12,6 +12,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Frontend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -36,6 +37,7 @@ struct Options {
     bool headless = false;
     bool development = false;
     double seconds = -1;
+    long long seed = -1;  // none given
     std::string dataDir, assetsDir, logFile, inputFile, screenshotFile, platformFile, platformTrace;
     int screenW = 0, screenH = 0;
 };
@@ -48,7 +50,7 @@ void Usage() {
         stderr,
         "usage: penroad [--headless] [--seconds S] [--data-dir DIR] [--screen WxH] [--log FILE]\n"
         "               [--input FILE] [--screenshot FILE] [--platform FILE] [--platform-trace FILE]\n"
-        "               [--assets DIR] [--development]\n");
+        "               [--assets DIR] [--seed N] [--development]\n");
 }
 
 // One line on standard error naming the option, what it got and what it expects.
@@ -95,6 +97,13 @@ bool Parse(int argc, char** argv, Options& o) {
                 !ParsePositiveInt(std::string_view(v).substr(x + 1), o.screenH) ||
                 o.screenW > kMaxScreenSide || o.screenH > kMaxScreenSide)
                 return Bad(a, v, "WxH, two whole numbers of pixels from 1 to 16384");
+        } else if (a == "--seed" && value(v)) {
+            char* end = nullptr;
+            errno = 0;
+            long long n = std::strtoll(v.c_str(), &end, 10);
+            if (v.empty() || v.front() < '0' || v.front() > '9' || *end != '\0' || errno != 0 || n > 0xFFFFFFFFLL)
+                return Bad(a, v, "a whole number from 0 to 4294967295");
+            o.seed = n;
         } else if (a == "--development") {
             o.development = true;
         } else if (a == "--data-dir" && value(o.dataDir)) {
@@ -126,6 +135,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "penroad: --log '%s': cannot open the file for writing: %s\n",
                      options.logFile.c_str(), std::strerror(errno));
         return 2;
+    }
+    // A headless run is a repeatable experiment: its draws come from a fixed seed unless told otherwise.
+    constexpr uint32_t kHeadlessSeed = 1;
+    if (options.seed >= 0) {
+        engine::Random::Seed(static_cast<uint32_t>(options.seed));
+    } else if (options.headless) {
+        engine::Random::Seed(kHeadlessSeed);
+    } else {
+        engine::Random::SeedFromSystem();
     }
     engine::AppConfig app;
     app.dataDir = options.dataDir;

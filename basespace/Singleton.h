@@ -5,6 +5,7 @@
 //   class NetWorkTool : public BaseSpace::Singleton<NetWorkTool> { ... };
 //   NetWorkTool::Instance().Init();
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -29,8 +30,9 @@ public:
         std::lock_guard lock(objLock);
         if (instance == nullptr) {
             instance = new T();  // never freed: it lives as long as the process
+            // A hash of the type rather than the address: the log line is the same on every run.
             engine::Log::Info("New Instance:" + TypeName<T>() +
-                              " Hash :" + std::to_string(reinterpret_cast<std::uintptr_t>(instance)));
+                              " Hash :" + std::to_string(std::hash<std::string>{}(TypeName<T>())));
         }
         return *instance;
     }

@@ -10,6 +10,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/net/HttpClient.h"
 #include "engine/object/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Scheduler.h"
@@ -53,6 +54,8 @@ void Engine::Init(const EngineConfig& config) {
     s.last = std::chrono::steady_clock::now();
     s.initialised = true;
     MainThread::BindToCurrentThread();
+    // A headless run is a replayable experiment: other threads' results reach it on game time.
+    MainThread::SetFixedDelivery(config.headless);
     StartupHooks::Run(StartupMoment::SubsystemRegistration);
 }
 
@@ -163,6 +166,8 @@ void Engine::Shutdown() {
     World::Get().Clear();
     Scheduler::Reset();
     EachSystem([](System& sys) { sys.OnShutdown(); });
+    // Transfers still in flight are abandoned, also those a worker waits on, so the join below is short.
+    http::HttpClient::Shutdown();
     ShutdownWorkerPool();
     MainThread::Clear();
     s.initialised = false;
@@ -173,6 +178,7 @@ void Engine::ResetForTests() {
     Scheduler::Reset();
     MainThread::Drain();
     MainThread::Clear();
+    MainThread::SetFixedDelivery(false);
     Time::Reset();
     SceneManager::ResetForTests();
     StartupHooks::ResetForTests();

@@ -41,6 +41,8 @@ PlatformConfig& Platform::ConfigRef() {
 
 void Platform::InitFromOptions(const std::string& configPath, const std::string& tracePath, bool headless) {
     SetHeadless(headless);
+    // A headless run replays the same way every time: the worker's callbacks land at fixed frames.
+    Scheduler::SetLockstep(headless);
     if (!tracePath.empty()) SetTraceFile(tracePath);
     if (!configPath.empty()) LoadConfigFile(configPath);
     engine::Log::Info(std::string("platform: desktop stand-ins ready") + (headless ? " (headless)" : "") +
@@ -151,6 +153,7 @@ void Platform::StepForTests(double seconds) {
 }
 
 void Platform::ResetForTests() {
+    Scheduler::SetLockstep(false);
     Scheduler::Clear();
     detail::AdStage::Reset();
     detail::ResetMobileAds();

@@ -37,6 +37,8 @@ struct State {
     std::condition_variable wake;
     std::condition_variable idle;
     std::deque<WorkerItem> queue;
+    std::deque<WorkerItem> held;  // lockstep: waiting for the next Advance
+    bool lockstep = false;
     bool busy = false;
     bool stopping = false;
     bool joining = false;
@@ -103,7 +105,24 @@ void Scheduler::OnWorker(std::function<void()> work) {
     auto& s = S();
     double t = TraceTime();
     std::lock_guard lock(s.workerMutex);
+    if (s.lockstep && !t_onWorker) {
+        s.held.push_back(WorkerItem{std::move(work), t});
+        return;
+    }
     s.queue.push_back(WorkerItem{std::move(work), t});
+    if (!s.worker.joinable() && !s.joining) s.worker = std::thread(WorkerLoop);
+    s.wake.notify_one();
+}
+
+void Scheduler::SetLockstep(bool on) {
+    auto& s = S();
+    std::lock_guard lock(s.workerMutex);
+    s.lockstep = on;
+    if (on || s.held.empty()) return;
+    // Leaving lockstep: what was held runs as it would have.
+    for (auto& item : s.held)
+        s.queue.push_back(std::move(item));
+    s.held.clear();
     if (!s.worker.joinable() && !s.joining) s.worker = std::thread(WorkerLoop);
     s.wake.notify_one();
 }
@@ -124,6 +143,19 @@ double Scheduler::TraceTime() {
 
 void Scheduler::Advance() {
     auto& s = S();
+    bool wait = false;
+    {
+        std::lock_guard lock(s.workerMutex);
+        if (!s.held.empty()) {
+            for (auto& item : s.held)
+                s.queue.push_back(std::move(item));
+            s.held.clear();
+            if (!s.worker.joinable() && !s.joining) s.worker = std::thread(WorkerLoop);
+            s.wake.notify_one();
+            wait = true;
+        }
+    }
+    if (wait) WaitIdle();
     int64_t frame = engine::Time::frameCount();
     if (frame != s.lastFrame) {
         s.lastFrame = frame;
@@ -172,6 +204,9 @@ void Scheduler::Clear() {
         {
             std::lock_guard lock(s.workerMutex);
             droppedItems.swap(s.queue);
+            for (auto& item : s.held)
+                droppedItems.push_back(std::move(item));
+            s.held.clear();
         }
         WaitIdle();
         if (droppedTimers.empty() && droppedItems.empty()) break;

@@ -16,7 +16,13 @@ public:
     static void OnMain(std::function<void()> work) { After(0, std::move(work)); }
 
     // Any thread. `work` runs on the worker thread, first in, first out. A throwing item is logged.
+    // In lockstep an item scheduled off the worker waits for the next Advance (an item scheduled by a worker
+    // item runs right after it).
     static void OnWorker(std::function<void()> work);
+    // Headless runs: the worker runs only inside Advance, which hands it the items scheduled since the last
+    // one and waits until it is idle, so what they post reaches the game in a fixed frame whatever the
+    // machine's speed. Off by default (the worker runs whenever it is given work).
+    static void SetLockstep(bool on);
     static bool IsWorkerThread();
 
     // The stand-ins' clock in seconds: unscaled frame time summed over the frames Update has seen.
@@ -26,7 +32,8 @@ public:
     // thread, the game time at which a worker item was scheduled on the worker, else the last Update's time.
     static double TraceTime();
 
-    // Main thread, from Platform::Update: advance the clock and run the due main-thread items.
+    // Main thread, from Platform::Update: run the held worker items (lockstep), advance the clock and run
+    // the due main-thread items.
     static void Advance();
 
     // Blocks until the worker has nothing queued or running (and no timer is pending when `timersToo`

@@ -23,6 +23,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 
 extern char** environ;
 
@@ -137,10 +138,14 @@ bool ValidDeviceId(const std::string& id) {
 
 std::string NewDeviceId() {
     std::random_device random;
+    // A run with a fixed seed (headless) makes the same id from the same seed, so a fresh data folder
+    // replays alike; its own generator leaves the game's draws untouched.
+    std::mt19937 fixed(Random::seed() ^ 0x9e3779b9u);
     std::string id;
     char part[9];
     for (int i = 0; i < 4; ++i) {
-        std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(random()));
+        unsigned value = Random::Fixed() ? static_cast<unsigned>(fixed()) : static_cast<unsigned>(random());
+        std::snprintf(part, sizeof part, "%08x", value);
         id += part;
     }
     return id;

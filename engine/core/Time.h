@@ -12,6 +12,7 @@ public:
     static double timeAsDouble() { return time_; }
     static float unscaledDeltaTime() { return unscaledDelta_; }
     static float unscaledTime() { return static_cast<float>(unscaledTime_); }
+    static double unscaledTimeAsDouble() { return unscaledTime_; }
     // Time since start-up that ignores time scale; the frame clock's unscaled time.
     static float realtimeSinceStartup() { return static_cast<float>(unscaledTime_); }
     static float timeScale() { return timeScale_; }

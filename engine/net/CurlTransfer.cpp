@@ -18,6 +18,13 @@ char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+std::string LowerAsciiCopy(const char* text) {
+    std::string out = text != nullptr ? text : "";
+    for (char& c : out)
+        c = LowerAscii(c);
+    return out;
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
@@ -62,6 +69,15 @@ std::string CheckUrl(const std::string& url) {
         curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK || host == nullptr || host[0] == '\0') {
         result = bad;
     }
+    // Names under .invalid never resolve (RFC 6761): fail at once instead of asking a resolver that may
+    // take seconds to say so.
+    if (result.empty()) {
+        std::string name = LowerAsciiCopy(host);
+        while (!name.empty() && name.back() == '.')
+            name.pop_back();
+        if (name == "invalid" || (name.size() > 8 && name.ends_with(".invalid")))
+            result = "could not resolve the host: names under .invalid never resolve";
+    }
     curl_free(host);
     curl_url_cleanup(parsed);
     return result;
@@ -70,6 +86,10 @@ std::string CheckUrl(const std::string& url) {
 long ToMillis(float seconds, float fallback) {
     double s = (std::isfinite(seconds) && seconds > 0) ? seconds : fallback;
     return std::max(1, SafeRoundToInt(s * 1000.0));
+}
+
+double ToSeconds(float seconds, float fallback) {
+    return static_cast<double>(ToMillis(seconds, fallback)) / 1000.0;
 }
 
 bool HasHeader(const Headers& headers, std::string_view name) {
@@ -137,6 +157,10 @@ std::string CurlTransfer::Prepare() {
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     set(CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // Removing an unfinished transfer (shutdown) must not wait for a name look-up stuck in the resolver.
+    set(CURLOPT_QUICK_EXIT, 1L);
+#endif
     // HTTP/2 has no reason phrase; callers show it, so every exchange is HTTP/1.1.
     set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     set(CURLOPT_PROXY, "");  // an empty proxy also turns off the *_proxy environment variables
@@ -258,7 +282,15 @@ Response CurlTransfer::Finish(CURLcode result) {
             text = curl_easy_strerror(result);
             if (errorBuffer_[0] != '\0') text += std::string(": ") + errorBuffer_;
         }
-        return FailedResponse(std::move(text), result == CURLE_OPERATION_TIMEDOUT);
+        bool timedOut = result == CURLE_OPERATION_TIMEDOUT;
+        if (timedOut) {
+            double whole = ToSeconds(request_.timeoutSeconds, defaults_.timeoutSeconds);
+            double connect = ToSeconds(request_.connectTimeoutSeconds, defaults_.connectTimeoutSeconds);
+            curl_off_t connectedAfter = 0;
+            curl_easy_getinfo(easy_, CURLINFO_CONNECT_TIME_T, &connectedAfter);
+            timeoutFired_ = connectedAfter > 0 ? whole : std::min(whole, connect);
+        }
+        return FailedResponse(std::move(text), timedOut);
     }
     long code = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);

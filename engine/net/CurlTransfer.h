@@ -34,6 +34,9 @@ public:
     CURL* easy() const { return easy_; }
     // The outcome once curl has finished with `result`.
     Response Finish(CURLcode result);
+    // After a timed-out Finish: the length in seconds of the time-out that fired (the connect time-out when
+    // no connection was made); else 0.
+    double TimeoutThatFired() const { return timeoutFired_; }
 
 private:
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
@@ -47,6 +50,7 @@ private:
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     Response response_;
     bool bodyTooLarge_ = false;
+    double timeoutFired_ = 0;
 };
 
 }  // namespace engine::http::detail

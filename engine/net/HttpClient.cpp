@@ -26,6 +26,7 @@ constexpr int kIdlePollMs = 1000;
 struct Job {
     std::unique_ptr<detail::CurlTransfer> transfer;
     Completion completion;
+    Handover handover;
 };
 
 struct ClientState {
@@ -41,6 +42,7 @@ struct ClientState {
     std::vector<Job> queue;
 
     std::atomic<size_t> inFlight{0};
+    std::atomic<uint64_t> shutdowns{0};  // a blocking transfer started before a Shutdown gives up
 };
 
 ClientState& State() {
@@ -48,12 +50,16 @@ ClientState& State() {
     return *state;
 }
 
-// Leaves the in-flight count, then hands the response to the main thread.
-void Complete(Completion completion, Response response) {
+// Leaves the in-flight count, then hands the response to the main thread. A time-out that fired after
+// `timedOutAfter` seconds is handed over no sooner than that long after the request (fixed delivery).
+void Complete(Completion completion, Response response, const Handover& handover = {},
+              double timedOutAfter = 0) {
     State().inFlight.fetch_sub(1);
     if (!completion) return;
-    MainThread::Post(
-        [completion = std::move(completion), response = std::move(response)] { completion(response); });
+    double notBefore = response.timedOut ? timedOutAfter : 0;
+    handover.Post(
+        [completion = std::move(completion), response = std::move(response)] { completion(response); },
+        notBefore);
 }
 
 void NetworkLoop(CURLM* multi) {
@@ -70,13 +76,13 @@ void NetworkLoop(CURLM* multi) {
         if (stop) {
             for (auto& job : incoming) {
                 Complete(std::move(job.completion),
-                         detail::FailedResponse("HTTP client shut down before sending"));
+                         detail::FailedResponse("HTTP client shut down before sending"), job.handover);
             }
             for (auto& [easy, job] : active) {
                 curl_multi_remove_handle(multi, easy);
                 job.transfer.reset();
                 Complete(std::move(job.completion),
-                         detail::FailedResponse("HTTP client shut down before the reply"));
+                         detail::FailedResponse("HTTP client shut down before the reply"), job.handover);
             }
             return;
         }
@@ -88,7 +94,7 @@ void NetworkLoop(CURLM* multi) {
             }
             if (!problem.empty()) {
                 job.transfer.reset();
-                Complete(std::move(job.completion), detail::FailedResponse(std::move(problem)));
+                Complete(std::move(job.completion), detail::FailedResponse(std::move(problem)), job.handover);
                 continue;
             }
             active.emplace(easy, std::move(job));
@@ -110,8 +116,9 @@ void NetworkLoop(CURLM* multi) {
             Job job = std::move(it->second);
             active.erase(it);
             Response response = job.transfer->Finish(result);
+            double timedOutAfter = job.transfer->TimeoutThatFired();
             job.transfer.reset();
-            Complete(std::move(job.completion), std::move(response));
+            Complete(std::move(job.completion), std::move(response), job.handover, timedOutAfter);
         }
 
         mc = curl_multi_poll(multi, nullptr, 0, kIdlePollMs, nullptr);
@@ -185,17 +192,21 @@ Defaults HttpClient::GetDefaults() {
 void HttpClient::Send(Request request, std::function<void(const Response&)> completion) {
     auto& s = State();
     s.inFlight.fetch_add(1);
+    Handover handover;
+    if (completion) handover = Handover::Reserve(kFixedReplySeconds);
     if (std::string problem = detail::CheckRequest(request); !problem.empty()) {
-        Complete(std::move(completion), detail::FailedResponse(std::move(problem)));
+        Complete(std::move(completion), detail::FailedResponse(std::move(problem)), handover);
         return;
     }
     detail::EnsureCurlGlobal();
-    Job job{std::make_unique<detail::CurlTransfer>(std::move(request), GetDefaults()), std::move(completion)};
+    Job job{std::make_unique<detail::CurlTransfer>(std::move(request), GetDefaults()), std::move(completion),
+            std::move(handover)};
 
     std::unique_lock lock(s.mutex);
     if (s.stopping) {
         lock.unlock();
-        Complete(std::move(job.completion), detail::FailedResponse("HTTP client is shutting down"));
+        Complete(std::move(job.completion), detail::FailedResponse("HTTP client is shutting down"),
+                 job.handover);
         return;
     }
     if (!s.thread.joinable()) {
@@ -212,7 +223,7 @@ void HttpClient::Send(Request request, std::function<void(const Response&)> comp
         if (s.multi == nullptr) {
             lock.unlock();
             Complete(std::move(job.completion),
-                     detail::FailedResponse("could not start the HTTP network thread"));
+                     detail::FailedResponse("could not start the HTTP network thread"), job.handover);
             return;
         }
         if (!s.exitHookSet) {
@@ -240,12 +251,25 @@ Response HttpClient::SendBlocking(const Request& request) {
     detail::CurlTransfer transfer(request, GetDefaults());
     if (std::string problem = transfer.Prepare(); !problem.empty())
         return detail::FailedResponse(std::move(problem));
-    return transfer.Finish(curl_easy_perform(transfer.easy()));
+    // Quitting never waits on the network: a Shutdown ends the exchange at curl's next progress check.
+    const uint64_t startedIn = s.shutdowns.load();
+    auto progress = +[](void* startedAt, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+        return State().shutdowns.load() != *static_cast<const uint64_t*>(startedAt) ? 1 : 0;
+    };
+    bool watched = curl_easy_setopt(transfer.easy(), CURLOPT_XFERINFOFUNCTION, progress) == CURLE_OK &&
+                   curl_easy_setopt(transfer.easy(), CURLOPT_XFERINFODATA, &startedIn) == CURLE_OK &&
+                   curl_easy_setopt(transfer.easy(), CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+    if (!watched) return detail::FailedResponse("could not set up the curl transfer");
+    CURLcode result = curl_easy_perform(transfer.easy());
+    if (result == CURLE_ABORTED_BY_CALLBACK)
+        return detail::FailedResponse("HTTP client shut down before the reply");
+    return transfer.Finish(result);
 }
 
 void HttpClient::Shutdown() {
     auto& s = State();
     std::lock_guard serial(s.shutdownMutex);
+    s.shutdowns.fetch_add(1);
     std::thread worker;
     {
         std::lock_guard lock(s.mutex);

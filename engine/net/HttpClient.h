@@ -57,12 +57,16 @@ public:
 
     // Any thread. The completion runs on the main thread (posted with engine::MainThread::Post) exactly once,
     // never inside Send, also when the request is rejected before any I/O. A null completion sends and
-    // forgets.
+    // forgets. With fixed delivery (headless runs) a request sent from the main thread is answered
+    // kFixedReplySeconds of game time after it was sent, the frame waiting for a late transfer; a time-out
+    // is answered no sooner than the time-out's own length of game time after the request.
     static void Send(Request request, std::function<void(const Response&)> completion);
+    static constexpr double kFixedReplySeconds = 0.2;
     // Blocking form for worker threads (never call it on the main thread in game code).
     static Response SendBlocking(const Request& request);
-    // Stops the network thread; pending requests complete with a transport error. Safe to call twice and at
-    // process exit; the next Send starts the thread again.
+    // Stops the network thread; pending requests complete with a transport error at once (an unfinished
+    // name look-up is abandoned, not waited for), and blocking exchanges under way give up with one soon
+    // after. Safe to call twice and at process exit; the next Send starts the thread again.
     static void Shutdown();
     // Requests sent and not yet answered (both forms); a completion is posted after its request leaves the
     // count.

@@ -97,8 +97,8 @@ void RunOnWorkerPool(std::function<void()> job) {
 
 }  // namespace detail
 
-void PostResume(std::coroutine_handle<> h, std::shared_ptr<detail::Life> life) {
-    MainThread::Post([h, life = std::move(life)] {
+void PostResume(std::coroutine_handle<> h, std::shared_ptr<detail::Life> life, const Handover& handover) {
+    handover.Post([h, life = std::move(life)] {
         if (life->alive) h.resume();
     });
 }

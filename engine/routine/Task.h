@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/MainThread.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/Scheduler.h"
 
@@ -225,7 +226,8 @@ void RunOnWorkerPool(std::function<void()> job);
 }
 
 // Runs `work` on a worker thread; the awaiting task resumes on the main thread with its result (or
-// exception). The work must not touch game state.
+// exception). The work must not touch game state. With fixed delivery (headless) the task resumes in the
+// frame after the one it awaited in, that frame waiting for the worker if need be.
 template <class F>
 struct WorkerAwaiter {
     using R = std::invoke_result_t<F>;
@@ -243,25 +245,27 @@ struct WorkerAwaiter {
     }
 };
 
-void PostResume(std::coroutine_handle<> h, std::shared_ptr<detail::Life> life);
+void PostResume(std::coroutine_handle<> h, std::shared_ptr<detail::Life> life, const Handover& handover);
 
 template <class F>
 template <class P>
 void WorkerAwaiter<F>::await_suspend(std::coroutine_handle<P> h) {
     auto life = h.promise().life;
-    detail::RunOnWorkerPool([work = std::move(work), result = result, error = error, h, life]() mutable {
-        try {
-            if constexpr (std::is_void_v<R>) {
-                work();
-                result->emplace('x');
-            } else {
-                result->emplace(work());
+    Handover handover = Handover::Reserve(0);
+    detail::RunOnWorkerPool(
+        [work = std::move(work), result = result, error = error, h, life, handover]() mutable {
+            try {
+                if constexpr (std::is_void_v<R>) {
+                    work();
+                    result->emplace('x');
+                } else {
+                    result->emplace(work());
+                }
+            } catch (...) {
+                *error = std::current_exception();
             }
-        } catch (...) {
-            *error = std::current_exception();
-        }
-        PostResume(h, life);
-    });
+            PostResume(h, life, handover);
+        });
 }
 
 template <class F>

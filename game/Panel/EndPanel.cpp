@@ -1,9 +1,9 @@
 #include "game/Panel/EndPanel.h"
 
 #include <cstdint>
-#include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 #include "game/Game/GameManager.h"
@@ -33,8 +33,7 @@ void Interstitial() {
 }  // namespace
 
 int EndPanel::RandomBase() {
-    static std::mt19937 rng{std::random_device{}()};
-    return std::uniform_int_distribution<int>(10, 13)(rng);
+    return engine::Random::Range(10, 13);
 }
 
 void EndPanel::Start() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
@@ -15,8 +16,7 @@
 
 namespace {
 std::mt19937& Rng() {
-    static std::mt19937 rng{std::random_device{}()};
-    return rng;
+    return engine::Random::Generator();
 }
 
 Data& D() {
@@ -29,7 +29,7 @@ void Shown(const engine::Ref<engine::ui::Image>& img, bool on) {
 }  // namespace
 
 void ShopPanel::SeedRandom(uint32_t seed) {
-    Rng().seed(seed);
+    engine::Random::Seed(seed);
 }
 
 // ---------------------------------------------------------------- cells

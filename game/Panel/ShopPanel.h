@@ -83,7 +83,8 @@ public:
     void GasTab();
     void Close();
 
-    // Tests and tools: the random draws of the unlock come from this seed from now on.
+    // Tests and tools: the random draws of the unlock (and every other draw of engine::Random) come from
+    // this seed from now on.
     static void SeedRandom(uint32_t seed);
 
     engine::Ref<engine::Transform> frame;

@@ -627,6 +627,9 @@ TEST_F(HttpClientTest, BadRequestsFailWithoutAnyIo) {
         {"http://" + hostPort + "/ok", "HEAD", {}, "body"},
         {"http://" + hostPort + "/ok", "GET", {{"Bad Name", "v"}}, "header"},
         {"http://" + hostPort + "/ok", "GET", {{"X-Ok", "v\r\nX-Injected: 1"}}, "X-Ok"},
+        // Names under .invalid never resolve: no resolver is asked (it may take seconds to say so).
+        {"https://api.crosspromotion.invalid/x", "GET", {}, ".invalid"},
+        {"http://INVALID./x", "GET", {}, ".invalid"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("url '" + c.url + "' method '" + c.method + "'");
@@ -770,6 +773,26 @@ TEST_F(HttpClientTest, ShutdownFailsPendingRequestsAndTheClientRestarts) {
     MainThread::Drain();
     EXPECT_EQ(first->calls, 1);
     EXPECT_EQ(second->calls, 1);
+}
+
+// Quitting never waits on the network, also not for an exchange a worker thread blocks on.
+TEST_F(HttpClientTest, ShutdownEndsABlockingExchangeOnAWorker) {
+    server_.SetGateSize(2);  // the one request waits for a second that never comes (5 s)
+    std::optional<Response> got;
+    std::thread worker([&] { got = HttpClient::SendBlocking(Get(server_.Url("/gate"))); });
+    auto deadline = Clock::now() + 5s;
+    while (server_.GateArrivals() < 1 && Clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(server_.GateArrivals(), 1);
+    HttpClient::Shutdown();
+    worker.join();
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->transportOk) << "the worker waited for the reply: " << got->body;
+    EXPECT_NE(got->error.find("shut down"), std::string::npos) << got->error;
+    EXPECT_EQ(HttpClient::InFlight(), 0u);
+    // A blocking exchange begun after the Shutdown is not affected.
+    Response later = HttpClient::SendBlocking(Get(server_.Url("/ok")));
+    EXPECT_EQ(later.status, 200) << later.error;
 }
 
 TEST_F(HttpClientTest, ShutdownWithNothingStartedIsHarmless) {
