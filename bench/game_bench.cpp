@@ -26,6 +26,7 @@
 #include "game/Panel/LoadingPanel.h"
 #include "game/ProjectBase/Event/EventCenter.h"
 #include "game/UserData.h"
+#include "sdk/SdkComponents.h"
 
 namespace {
 
@@ -65,6 +66,9 @@ bool StartAttempt(int map) {
         engine::RegisterRenderComponents(engine::Registry::Get());
         engine::RegisterUiComponents(engine::Registry::Get());
         RegisterGameComponents(engine::Registry::Get());
+        // The panels' rewarded buttons carry the ad layer's self-check.
+        if (engine::Registry::Get().Find("RewardedAdsButtonSelfCheck") == nullptr)
+            SDPackage::RegisterComponents(engine::Registry::Get());
         registered = true;
     }
     engine::Physics2D::Install();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/app/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -30,6 +31,31 @@ PlatformState& P() {
     return *state;
 }
 
+// Moves the configured installs whose time has come into the installed packages, in time order.
+void InstallDuePackages() {
+    double now = Scheduler::Now();
+    std::vector<std::string> due;
+    {
+        std::lock_guard lock(P().configMutex);
+        auto& pending = P().config.packageInstalls;
+        if (pending.empty()) return;
+        std::stable_sort(pending.begin(), pending.end(),
+                         [](const PackageInstall& a, const PackageInstall& b) { return a.at < b.at; });
+        auto& installed = P().config.installedPackages;
+        while (!pending.empty() && pending.front().at <= now) {
+            const std::string& name = pending.front().package;
+            if (std::find(installed.begin(), installed.end(), name) == installed.end())
+                installed.push_back(name);
+            due.push_back(name);
+            pending.erase(pending.begin());
+        }
+    }
+    for (const auto& name : due) {
+        engine::Log::Info("platform: " + name + " is installed now");
+        Trace::Write("application", "PackageInstalled", nlohmann::ordered_json::array({name}));
+    }
+}
+
 }  // namespace
 
 std::unique_lock<std::mutex> Platform::LockConfig() {
@@ -44,6 +70,12 @@ void Platform::InitFromOptions(const std::string& configPath, const std::string&
     // A headless run replays the same way every time: the worker's callbacks land at fixed frames.
     Scheduler::SetLockstep(headless);
     if (!tracePath.empty()) SetTraceFile(tracePath);
+    // Links the app opens or refuses are the outside world too: a store link opens the phone's store.
+    engine::Application::SetUrlListener([](const std::string& url, bool opened, const std::string& note) {
+        constexpr size_t kMaxTraced = 2048;
+        std::string shown = url.size() > kMaxTraced ? url.substr(0, kMaxTraced) + "..." : url;
+        Trace::Write("application", "OpenURL", nlohmann::ordered_json::array({shown, opened, note}));
+    });
     if (!configPath.empty()) LoadConfigFile(configPath);
     engine::Log::Info(std::string("platform: desktop stand-ins ready") + (headless ? " (headless)" : "") +
                       (configPath.empty() ? "" : ", config " + configPath) +
@@ -114,6 +146,7 @@ void Platform::Update() {
         return;
     }
     Scheduler::Advance();
+    InstallDuePackages();
     if (auto presenter = Presenter()) presenter->Update(Scheduler::Now());
 }
 

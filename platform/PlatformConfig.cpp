@@ -145,6 +145,31 @@ public:
         out = std::move(values);
     }
 
+    void Installs(const Json& v, const std::string& path, std::vector<PackageInstall>& out) {
+        if (!v.is_array()) return Reject(path, "must be an array of {\"package\", \"at\"}");
+        std::vector<PackageInstall> installs;
+        for (size_t i = 0; i < v.size(); ++i) {
+            std::string at = path + "[" + std::to_string(i) + "]";
+            const Json& e = v[i];
+            if (!e.is_object() || !e.contains("package") || !e["package"].is_string() ||
+                e["package"].get<std::string>().empty() || !e.contains("at")) {
+                return Reject(at, "must be an object with a non-empty \"package\" and \"at\"");
+            }
+            PackageInstall install;
+            bool before = ok;
+            ok = true;
+            Object(e, at,
+                   {{"package",
+                     [&](const Json& x, const std::string&) { install.package = x.get<std::string>(); }},
+                    {"at", [&](const Json& x, const std::string& p) { Seconds(x, p, install.at); }}});
+            bool good = ok;
+            ok = before && good;
+            if (!good) return;
+            installs.push_back(std::move(install));
+        }
+        out = std::move(installs);
+    }
+
     void Faults(const Json& v, const std::string& path, std::vector<JavaFault>& out) {
         if (!v.is_array()) return Reject(path, "must be an array of {\"class\", \"method\", \"message\"}");
         std::vector<JavaFault> faults;
@@ -273,6 +298,8 @@ bool ApplyConfig(const nlohmann::ordered_json& json, PlatformConfig& c, const st
           }},
          {"installedPackages",
           [&](const Json& v, const std::string& p) { r.StringList(v, p, c.installedPackages); }},
+         {"packageInstalls",
+          [&](const Json& v, const std::string& p) { r.Installs(v, p, c.packageInstalls); }},
          {"activityMissing", boolean(c.activityMissing)},
          {"javaFaults", [&](const Json& v, const std::string& p) { r.Faults(v, p, c.javaFaults); }}});
     return r.ok;

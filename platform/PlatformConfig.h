@@ -27,6 +27,12 @@ struct JavaFault {
     std::string message;    // the exception text; a default is used when empty
 };
 
+// Another app that becomes installed and launchable at a time of the stand-ins' clock.
+struct PackageInstall {
+    std::string package;
+    double at = 0;  // seconds
+};
+
 struct PlatformConfig {
     // Full-screen ads of the default presenter close themselves after this many seconds.
     double headlessAdSeconds = 1.0;
@@ -87,9 +93,10 @@ struct PlatformConfig {
         std::optional<std::string> manufacturer = "PenRoad";
     } device;
 
-    std::vector<std::string> installedPackages;  // launchable apps besides this one
-    bool activityMissing = false;                // the player class has no current activity
-    std::vector<JavaFault> javaFaults;           // Java calls that throw
+    std::vector<std::string> installedPackages;   // launchable apps besides this one
+    std::vector<PackageInstall> packageInstalls;  // added to installedPackages when their time comes
+    bool activityMissing = false;                 // the player class has no current activity
+    std::vector<JavaFault> javaFaults;            // Java calls that throw
 };
 
 // Applies the fields present in `json` onto `config`. A field of the wrong type or value gets an error log

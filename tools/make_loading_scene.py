@@ -104,6 +104,10 @@ scene = {"name": "Loading", "objects": [
     obj("SDKSwitcher", [{"type":"SDKSwitcher"},
                         {"type":"SDKHelper","admobSdk":True,"overseaSdk":True,"gameAnalyticsSdk":True,
                          "adjustSdk":True,"firebaseSdk":True,"facebookSdk":True}]),
+    # Adjust event tokens (placeholders of this build). Kept across loads, so the game scene's level-ups
+    # find the tokens set.
+    obj("TrackHelper", [{"type":"TrackHelper","registerId":"pr0reg","loginId":"pr0lgn","adShowId":"pr0ads",
+                         "adCompleteId":"pr0adc","adClickId":"pr0adk","levelUpId":"pr0lvl"}]),
     debug,
 ]}
 json.dump(scene, open(os.path.join(ASSETS, "scenes", "Loading.json"), "w"), indent=2)

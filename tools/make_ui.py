@@ -87,6 +87,12 @@ def button(name, sprite, size, pos, anchor=None, children=None, active=None, piv
     return ui(name, rect(size, pos, anchor, pivot), [image(sprite), {"type": "Button"}], children, active)
 
 
+def rewarded_button(name, sprite, size, pos, anchor=None, children=None, active=None):
+    """A button that shows a rewarded ad: usable only while one is ready (checked every 2 s)."""
+    return ui(name, rect(size, pos, anchor), [image(sprite), {"type": "Button"},
+                                               {"type": "RewardedAdsButtonSelfCheck"}], children, active)
+
+
 def dim():
     return ui("Dim", rect(stretch=True), [image("Dim")])
 
@@ -117,7 +123,7 @@ def game_panel():
         ui("Reset", rect((200, 200), (0, -330), TOP), [image("CountdownBg", raycast=False)], [
             label("TxtResetNum", "3", 110),
         ], active=False),
-        button("BtnSkip", "ButtonVideoGreen", (380, 140), (0, BOTTOM_ROW + 120), BOTTOM, [
+        rewarded_button("BtnSkip", "ButtonVideoGreen", (380, 140), (0, BOTTOM_ROW + 120), BOTTOM, [
             label("TxtSkip", "Skip", 56, pos=(40, 0), box=(260, 120)),
         ], active=False),
         ui("BtnCancel", rect((300, 90), (0, BOTTOM_ROW), BOTTOM), [text("No, thanks", 44, DARK, raycast=True),
@@ -175,7 +181,7 @@ def end_panel():
                 ui("Coin", rect((110, 110), (-110, 0)), [image("IconCoin", raycast=False)]),
                 ui("TxtReward", rect((220, 130), (50, 0)), [text("10", 96, DARK)]),
             ]),
-            button("BtnAds", "ButtonVideoGreen", (380, 140), (0, -110), children=[
+            rewarded_button("BtnAds", "ButtonVideoGreen", (380, 140), (0, -110), children=[
                 label("Txt", "x5", 64, pos=(40, 0), box=(260, 120)),
             ]),
             button("BtnClaim", "ButtonBlue", (380, 140), (0, -320), children=[
@@ -205,7 +211,7 @@ def fail_panel():
                 label("Title", "Level Failed", 60, pos=(0, 12), box=(600, 100)),
             ]),
             label("TxtHint", "Try another line!", 52, DARK, pos=(0, 170), box=(700, 80)),
-            button("BtnAds", "ButtonVideo", (380, 140), (0, 10), children=[
+            rewarded_button("BtnAds", "ButtonVideo", (380, 140), (0, 10), children=[
                 label("Txt", "Skip Level", 50, pos=(40, 0), box=(280, 120)),
             ]),
             button("BtnRetry", "ButtonOrange", (380, 140), (0, -190), children=[
@@ -278,7 +284,7 @@ def shop_panel():
                 ui("Coin", rect((84, 84), (-90, 0)), [image("IconCoin", raycast=False)]),
                 label("Txt", "300", 60, pos=(40, 0), box=(200, 120)),
             ]),
-            button("BtnAds", "ButtonVideo", (380, 140), (210, BOTTOM_ROW), BOTTOM, [
+            rewarded_button("BtnAds", "ButtonVideo", (380, 140), (210, BOTTOM_ROW), BOTTOM, [
                 label("Txt", "+50", 60, pos=(40, 0), box=(240, 120)),
             ]),
         ]),

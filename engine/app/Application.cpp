@@ -41,6 +41,7 @@ struct AppState {
     std::optional<std::string> streamingPath;
     std::optional<std::string> deviceId;
     std::function<bool(const std::string&)> opener;
+    std::function<void(const std::string&, bool, const std::string&)> urlListener;
     std::vector<std::string> opened;
     std::atomic<int> reachability{kNoOverride};
     std::atomic<int> screenWidth{1080};
@@ -403,18 +404,37 @@ void Application::SetScreenSize(int width, int height) {
     State().screenHeight = height;
 }
 
+namespace {
+void TellUrlListener(const std::string& url, bool opened, const std::string& note) {
+    std::function<void(const std::string&, bool, const std::string&)> listener;
+    {
+        std::lock_guard lock(State().mutex);
+        listener = State().urlListener;
+    }
+    if (!listener) return;
+    try {
+        listener(url, opened, note);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Application: the link listener failed: ") + e.what());
+    }
+}
+}  // namespace
+
 bool Application::OpenURL(const std::string& url) {
     std::string reason;
     auto scheme = AllowedScheme(url, reason);
     if (!scheme) {
         Log::Warning("Application: refused to open \"" + Printable(url) + "\": " + reason);
+        TellUrlListener(url, false, "refused: " + reason);
         return false;
     }
     auto& s = State();
     bool opened = false;
+    std::string note;
     if (*scheme == "market") {
         Log::Info("Application: no app store on this device; store link not opened: " + Printable(url));
         opened = true;
+        note = "no app store";
     } else {
         std::function<bool(const std::string&)> opener;
         {
@@ -428,12 +448,16 @@ bool Application::OpenURL(const std::string& url) {
             Log::Error(std::string("Application: the link opener failed: ") + e.what());
             opened = false;
         }
-        if (!opened) Log::Warning("Application: could not open \"" + Printable(url) + "\"");
+        if (!opened) {
+            Log::Warning("Application: could not open \"" + Printable(url) + "\"");
+            note = "could not open";
+        }
     }
     if (opened) {
         std::lock_guard lock(s.mutex);
         s.opened.push_back(url);
     }
+    TellUrlListener(url, opened, note);
     return opened;
 }
 
@@ -449,11 +473,18 @@ void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
     s.opener = std::move(opener);
 }
 
+void Application::SetUrlListener(std::function<void(const std::string&, bool, const std::string&)> listener) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.urlListener = std::move(listener);
+}
+
 void Application::ResetForTests() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     ApplyConfigLocked(s, AppConfig{});
     s.opener = nullptr;
+    s.urlListener = nullptr;
     s.opened.clear();
     s.reachability = kNoOverride;
 }

@@ -70,6 +70,11 @@ public:
     static std::vector<std::string> OpenedUrls();
     // Replaces the real opener (tests, headless runs); an empty function restores it.
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+    // Told of every OpenURL once it is decided, opened or not, with a short note (why it was refused, "no
+    // app store" for a market link; empty for an opened web link). Called on the caller's thread, outside any
+    // lock. Empty: none.
+    static void SetUrlListener(
+        std::function<void(const std::string& url, bool opened, const std::string& note)> listener);
 
     // Back to the default configuration; forgets derived facts, opened links, the opener and fixed answers.
     static void ResetForTests();

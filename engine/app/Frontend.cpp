@@ -39,6 +39,9 @@ void PumpSystem::OnInput() {
     auto& s = S();
     s.last = RenderDevice::PumpEvents();
     if (RenderDevice::Mode() == RenderMode::Window) SyncScreenSize();
+    // Losing focus and being minimised come together; the engine tells each change of state once.
+    for (bool paused : s.last.pause)
+        Engine::SetPaused(paused);
     if (s.last.quitRequested) {
         Log::Info("Frontend: the window was closed");
         Engine::Quit();

@@ -2,7 +2,9 @@
 // The application's front end: which render device, sound output and event pump a run has.
 //
 //   window (default)             a resizable window of the Application's screen size, real sound; its close
-//                                button ends the run; the mouse's left button is the first touch
+//                                button ends the run (the engine's shutdown then tells the quit); the mouse's
+//                                left button is the first touch; focus loss or minimising pauses the
+//                                application (Engine::SetPaused), focus or a restore resumes it
 //   headless with a screenshot   an offscreen surface of the screen size, silent sound, a PNG at exit
 //   headless                     no render device, silent sound
 //

@@ -29,9 +29,13 @@ public:
     void OnInput() override;
 };
 
+// What a queued or replayed line does to the application besides the pointer.
+enum class AppChange { None, Pause, Resume };
+
 struct Queued {
     PointerEventType type;
     Vec2 position;
+    AppChange app = AppChange::None;
 };
 
 struct ReplayEvent {
@@ -39,6 +43,7 @@ struct ReplayEvent {
     PointerEventType type;
     Vec2 position;
     std::string scene;  // a marker: later times count from when this scene is active
+    AppChange app = AppChange::None;
 };
 
 struct State {
@@ -132,8 +137,14 @@ std::string ParseReplayLine(const std::string& line, ReplayEvent& out) {
     if (t < 0) return "\"t\" must not be negative";
     auto type = j.find("type");
     if (type == j.end()) return "missing \"type\"";
+    if (type->is_string() && (*type == "pause" || *type == "resume")) {
+        // The app going to the background and coming back, as a focus loss or a restore of the window.
+        out.app = *type == "pause" ? AppChange::Pause : AppChange::Resume;
+        out.t = t;
+        return {};
+    }
     if (!type->is_string() || !ParseType(type->get<std::string>(), out.type))
-        return "\"type\" must be \"down\", \"move\" or \"up\"";
+        return "\"type\" must be \"down\", \"move\" or \"up\" for a touch, or \"pause\" or \"resume\"";
     if (auto e = number("x", x); !e.empty()) return e;
     if (auto e = number("y", y); !e.empty()) return e;
     if (std::fabs(x) > 1e7 || std::fabs(y) > 1e7) return "position out of range";
@@ -373,13 +384,19 @@ void Input::BeginFrame() {
         }
         if (s.replayBase + e.t > now + kDueSlack) break;
         ++s.replayNext;
-        Enqueue(e.type, e.position);
+        s.queue.push_back({e.type, e.position, e.app});
     }
 
     // One press and one release at most per frame; a second change of state waits for the next frame, and
     // everything queued after it waits too, so the order of events is kept.
     while (!s.queue.empty()) {
         const Queued e = s.queue.front();
+        if (e.app != AppChange::None) {
+            // In line with the touches around it: a tap before the pause is seen before it.
+            s.queue.pop_front();
+            Engine::SetPaused(e.app == AppChange::Pause);
+            continue;
+        }
         if (e.type == PointerEventType::Down && !s.held) {
             if (s.down || s.up) break;
             s.held = true;

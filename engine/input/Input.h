@@ -50,10 +50,11 @@ public:
     static void InjectPointer(PointerEventType type, float x, float y);
 
     // Replays pointer events from a JSON Lines file: {"t": seconds, "type": "down"|"move"|"up", "x": px,
-    // "y": px} per line, `t` measured since start on the replay clock. A line {"scene": name} holds the lines
-    // after it until that scene is active and measures their `t` from then. Each bad line is logged with its
-    // number and skipped; the good ones are kept. Replaces a replay loaded before. False when the file cannot
-    // be read.
+    // "y": px} per line, `t` measured since start on the replay clock. {"t": seconds, "type": "pause"} and
+    // {"t": seconds, "type": "resume"} pause and resume the application (Engine::SetPaused) at that time, in
+    // order with the touches. A line {"scene": name} holds the lines after it until that scene is active and
+    // measures their `t` from then. Each bad line is logged with its number and skipped; the good ones are
+    // kept. Replaces a replay loaded before. False when the file cannot be read.
     static bool LoadReplay(const std::string& path);
     static void SetReplayClock(ReplayClock clock);
     static ReplayClock replayClock();

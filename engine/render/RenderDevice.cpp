@@ -358,6 +358,20 @@ WindowEvents RenderDevice::PumpEvents() {
                 out.pointer.push_back(
                     {PointerEvent::Kind::Move, toPixels(e.motion.x, e.motion.y), s.pointerDown});
                 break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        out.pause.push_back(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        out.pause.push_back(false);
+                        break;
+                    default:
+                        break;
+                }
+                break;
             default:
                 break;
         }

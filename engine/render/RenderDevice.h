@@ -45,6 +45,9 @@ struct PointerEvent {
 struct WindowEvents {
     bool quitRequested = false;
     std::vector<PointerEvent> pointer;
+    // The window went to the background (true: focus lost, minimised) or came back (false: focus gained,
+    // restored), in the order it happened.
+    std::vector<bool> pause;
 };
 
 class RenderDevice {

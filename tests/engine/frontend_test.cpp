@@ -119,6 +119,52 @@ TEST_F(FrontendTest, WindowPumpsFirstFollowsResizeDrawsEveryFrameAndClosesTheRun
     EXPECT_TRUE(testsupport::Near(png->PixelAt(10, 10), {0, 0, 1, 1}));
 }
 
+// Records the application's pauses as components and systems hear them.
+class PauseProbe final : public System {
+public:
+    void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+    std::vector<bool> seen;
+};
+
+TEST_F(FrontendTest, FocusLossAndMinimisingPauseTheAppAndFocusOrARestoreResumesIt) {
+    if (std::string(SDL_getenv("SDL_VIDEODRIVER")) != "dummy") GTEST_SKIP() << "needs the dummy video driver";
+    FrontendOptions options;
+    options.width = 200;
+    options.height = 300;
+    ASSERT_TRUE(Frontend::Start(options));
+    ASSERT_EQ(RenderDevice::Mode(), RenderMode::Window);
+    RunFrames(2);  // whatever the window reported when it opened
+    PauseProbe probe;
+    Engine::AddSystem(&probe);
+    auto push = [](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        e.window.windowID = SDL_GetWindowID(RenderDevice::Window());
+        SDL_PushEvent(&e);
+    };
+    struct Step {
+        std::vector<Uint8> events;  // pushed before one frame
+        std::vector<bool> told;     // what that frame tells
+    } steps[] = {
+        {{SDL_WINDOWEVENT_FOCUS_LOST}, {true}},
+        {{SDL_WINDOWEVENT_MINIMIZED}, {}},  // already in the background
+        {{SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}, {false}},
+        {{SDL_WINDOWEVENT_MINIMIZED}, {true}},
+        {{SDL_WINDOWEVENT_MOVED}, {}},
+        {{SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST}, {false, true}},  // back and away at once
+    };
+    for (const Step& step : steps) {
+        probe.seen.clear();
+        for (Uint8 e : step.events)
+            push(e);
+        RunFrames(1);
+        EXPECT_EQ(probe.seen, step.told) << "after event " << int(step.events[0]);
+    }
+    Engine::RemoveSystem(&probe);
+    Frontend::Stop();
+}
+
 TEST_F(FrontendTest, EngineShutdownWithoutStopClosesTheDevicesButTakesNoEmptyPicture) {
     FrontendOptions options;
     options.headless = true;

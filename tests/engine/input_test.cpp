@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -219,6 +220,40 @@ TEST_F(InputTest, ReplayHeldBehindASceneMarkerCountsFromThatScene) {
     ASSERT_TRUE(Input::LoadReplay(path));
     EXPECT_EQ(Input::pendingReplayEvents(), 0u);
     EXPECT_EQ(logs.Count(LogLevel::Error, "must be a scene name"), 2);
+}
+
+// What the engine tells its systems of the application's pauses, with the frame it happened in.
+class PauseProbe final : public System {
+public:
+    void OnApplicationPause(bool paused) override { seen.push_back({Time::frameCount(), paused}); }
+    std::vector<std::pair<int64_t, bool>> seen;
+};
+
+TEST_F(InputTest, ReplayedPauseAndResumeLinesPauseTheAppInOrderWithTheTouches) {
+    // The tap at 0.5 s takes two frames (45, 46); the pause due with it waits behind its release.
+    std::string path = WriteReplay(
+        "{\"t\": 0.2, \"type\": \"pause\"}\n"
+        "{\"t\": 0.3, \"type\": \"resume\"}\n"
+        "{\"t\": 0.5, \"type\": \"down\", \"x\": 500, \"y\": 600}\n"
+        "{\"t\": 0.5, \"type\": \"up\", \"x\": 500, \"y\": 600}\n"
+        "{\"t\": 0.5, \"type\": \"pause\"}\n"
+        "{\"t\": 0.6, \"type\": \"pause\"}\n"  // already paused: nothing new to tell
+        "{\"t\": 0.7, \"type\": \"resume\", \"x\": 1}\n");
+    LogCapture log;
+    ASSERT_TRUE(Input::LoadReplay(path));
+    EXPECT_EQ(log.Count(LogLevel::Error, "Input replay"), 0);
+    EXPECT_EQ(Input::pendingReplayEvents(), 7u);
+    PauseProbe probe;
+    Engine::AddSystem(&probe);
+    std::vector<int64_t> downs, ups;
+    Record(70, downs, ups);
+    Engine::RemoveSystem(&probe);
+    EXPECT_EQ(downs, (std::vector<int64_t>{45}));
+    EXPECT_EQ(ups, (std::vector<int64_t>{46}));
+    // Frame k runs at k/90 s: 0.2 s is frame 18, 0.3 s frame 27, 0.7 s frame 63.
+    EXPECT_EQ(probe.seen,
+              (std::vector<std::pair<int64_t, bool>>{{18, true}, {27, false}, {46, true}, {63, false}}));
+    EXPECT_EQ(Input::pendingReplayEvents(), 0u);
 }
 
 TEST_F(InputTest, BadReplayLinesAreReportedWithTheirNumberAndGoodLinesKept) {

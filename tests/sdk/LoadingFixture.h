@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/serialize/Registry.h"
 #include "engine/ui/Ui.h"
+#include "sdk/AnalyticsPackage.h"
 #include "sdk/Scripts/DebugManager.h"
 #include "sdk/Scripts/LoadingProgress.h"
 #include "sdk/SdkComponents.h"
@@ -28,6 +29,7 @@ protected:
         engine::RegisterRenderComponents(registry);
         engine::RegisterUiComponents(registry);
         SDPackage::RegisterComponents(registry);
+        SDPackage::RegisterAnalyticsComponents(registry);  // the scene's TrackHelper
         MirrorAssets();
         engine::SceneManager::SetBuildList({"scenes/Loading", "scenes/StandIn"});
         engine::Application::SetUrlOpener([this](const std::string& url) {

@@ -30,6 +30,7 @@
 #include "sdk/Ads/AdsInfoSetting.h"
 #include "sdk/Ads/AdsLogic.h"
 #include "sdk/Ads/AdsManager.h"
+#include "sdk/SdkComponents.h"
 #include "vexaads/VexaAdsComponents.h"
 
 namespace gametest {
@@ -60,6 +61,9 @@ void GameSceneTest::SetUp() {
         CrossPromotion::RegisterComponents(engine::Registry::Get());
         RegisterGameComponents(engine::Registry::Get());
         VexaAds::RegisterComponents(engine::Registry::Get());
+        // The panels' rewarded buttons carry the ad layer's self-check.
+        if (engine::Registry::Get().Find("RewardedAdsButtonSelfCheck") == nullptr)
+            SDPackage::RegisterComponents(engine::Registry::Get());
         registered = true;
     }
     engine::Physics2D::Install();

@@ -44,6 +44,7 @@
 #include "platform/Platform.h"
 #include "sdk/Ads/AdsInfoSetting.h"
 #include "sdk/Ads/AdsLogic.h"
+#include "sdk/SdkComponents.h"
 #include "vexaads/VexaAdsComponents.h"
 
 namespace levelplay {
@@ -182,6 +183,8 @@ LevelPlay::LevelPlay(std::string assetsDir, std::string workDir)
     : assets_(std::move(assetsDir)), work_(std::move(workDir)) {
     std::filesystem::create_directories(work_);
     auto& registry = engine::Registry::Get();
+    // The panels' rewarded buttons carry the ad layer's self-check.
+    if (registry.Find("RewardedAdsButtonSelfCheck") == nullptr) SDPackage::RegisterComponents(registry);
     if (registry.Find("GameManager") != nullptr) return;  // a test program registered them already
     engine::RegisterPhysicsComponents(registry);
     engine::RegisterRenderComponents(registry);
