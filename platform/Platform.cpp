@@ -30,6 +30,16 @@ PlatformState& P() {
     return *state;
 }
 
+// The trace keeps its own copy of the id it masks: it must not take the configuration's lock.
+void ShareAdvertisingId() {
+    std::string id;
+    {
+        std::lock_guard lock(P().configMutex);
+        id = P().config.device.advertisingId.value_or("");
+    }
+    Trace::SetAdvertisingId(std::move(id));
+}
+
 }  // namespace
 
 std::unique_lock<std::mutex> Platform::LockConfig() {
@@ -41,6 +51,7 @@ PlatformConfig& Platform::ConfigRef() {
 
 void Platform::InitFromOptions(const std::string& configPath, const std::string& tracePath, bool headless) {
     SetHeadless(headless);
+    ShareAdvertisingId();
     if (!tracePath.empty()) SetTraceFile(tracePath);
     if (!configPath.empty()) LoadConfigFile(configPath);
     engine::Log::Info(std::string("platform: desktop stand-ins ready") + (headless ? " (headless)" : "") +
@@ -49,8 +60,13 @@ void Platform::InitFromOptions(const std::string& configPath, const std::string&
 }
 
 bool Platform::Configure(const nlohmann::ordered_json& config) {
-    std::lock_guard lock(P().configMutex);
-    return ApplyConfig(config, P().config);
+    bool ok = false;
+    {
+        std::lock_guard lock(P().configMutex);
+        ok = ApplyConfig(config, P().config);
+    }
+    ShareAdvertisingId();
+    return ok;
 }
 
 bool Platform::LoadConfigFile(const std::string& path) {
@@ -80,8 +96,11 @@ PlatformConfig Platform::Config() {
 }
 
 void Platform::EditConfig(const std::function<void(PlatformConfig&)>& edit) {
-    std::lock_guard lock(P().configMutex);
-    edit(P().config);
+    {
+        std::lock_guard lock(P().configMutex);
+        edit(P().config);
+    }
+    ShareAdvertisingId();
 }
 
 bool Platform::SetTraceFile(const std::string& path) {
@@ -162,6 +181,7 @@ void Platform::ResetForTests() {
         std::lock_guard lock(P().configMutex);
         P().config = PlatformConfig{};
     }
+    ShareAdvertisingId();
     SetPresenter(nullptr);
     SetHeadless(false);
     Trace::SetFile("");
