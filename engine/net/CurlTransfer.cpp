@@ -258,7 +258,9 @@ Response CurlTransfer::Finish(CURLcode result) {
             text = curl_easy_strerror(result);
             if (errorBuffer_[0] != '\0') text += std::string(": ") + errorBuffer_;
         }
-        return FailedResponse(std::move(text), result == CURLE_OPERATION_TIMEDOUT);
+        Response failed = FailedResponse(std::move(text), result == CURLE_OPERATION_TIMEDOUT);
+        failed.tooLarge = bodyTooLarge_ || result == CURLE_FILESIZE_EXCEEDED;
+        return failed;
     }
     long code = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
