@@ -56,6 +56,16 @@ void InstallDuePackages() {
     }
 }
 
+// The trace keeps its own copy of the id it masks: it must not take the configuration's lock.
+void ShareAdvertisingId() {
+    std::string id;
+    {
+        std::lock_guard lock(P().configMutex);
+        id = P().config.device.advertisingId.value_or("");
+    }
+    Trace::SetAdvertisingId(std::move(id));
+}
+
 }  // namespace
 
 std::unique_lock<std::mutex> Platform::LockConfig() {
@@ -69,6 +79,7 @@ void Platform::InitFromOptions(const std::string& configPath, const std::string&
     SetHeadless(headless);
     // A headless run replays the same way every time: the worker's callbacks land at fixed frames.
     Scheduler::SetLockstep(headless);
+    ShareAdvertisingId();
     if (!tracePath.empty()) SetTraceFile(tracePath);
     // Links the app opens or refuses are the outside world too: a store link opens the phone's store.
     engine::Application::SetUrlListener([](const std::string& url, bool opened, const std::string& note) {
@@ -83,8 +94,13 @@ void Platform::InitFromOptions(const std::string& configPath, const std::string&
 }
 
 bool Platform::Configure(const nlohmann::ordered_json& config) {
-    std::lock_guard lock(P().configMutex);
-    return ApplyConfig(config, P().config);
+    bool ok = false;
+    {
+        std::lock_guard lock(P().configMutex);
+        ok = ApplyConfig(config, P().config);
+    }
+    ShareAdvertisingId();
+    return ok;
 }
 
 bool Platform::LoadConfigFile(const std::string& path) {
@@ -115,8 +131,11 @@ PlatformConfig Platform::Config() {
 }
 
 void Platform::EditConfig(const std::function<void(PlatformConfig&)>& edit) {
-    std::lock_guard lock(P().configMutex);
-    edit(P().config);
+    {
+        std::lock_guard lock(P().configMutex);
+        edit(P().config);
+    }
+    ShareAdvertisingId();
 }
 
 bool Platform::SetTraceFile(const std::string& path) {
@@ -199,6 +218,7 @@ void Platform::ResetForTests() {
         std::lock_guard lock(P().configMutex);
         P().config = PlatformConfig{};
     }
+    ShareAdvertisingId();
     SetPresenter(nullptr);
     SetHeadless(false);
     Trace::SetFile("");

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "platform/AdvertisingId.h"
 #include "platform/Scheduler.h"
 
 namespace platform {
@@ -16,11 +17,22 @@ struct TraceState {
     std::ofstream file;
     std::string path;
     std::vector<TraceCapture*> captures;
+    std::string advertisingId;
 };
 
 TraceState& TS() {
     static TraceState* state = new TraceState();
     return *state;
+}
+
+void MaskStrings(nlohmann::ordered_json& node, const std::string& id) {
+    if (node.is_string()) {
+        const std::string& text = node.get_ref<const std::string&>();
+        if (text.find(id) != std::string::npos) node = AdvertisingId::MaskIn(text, id);
+    } else if (node.is_array() || node.is_object()) {
+        for (auto& child : node)
+            MaskStrings(child, id);
+    }
 }
 
 }  // namespace
@@ -46,9 +58,12 @@ void Trace::Write(std::string_view sdk, std::string_view call, nlohmann::ordered
     auto& s = TS();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) {
+        // The file leaves the process, so the advertising id is masked there; the captures see what the
+        // stand-ins really received.
+        nlohmann::ordered_json line = entry.ToJson();
+        if (!s.advertisingId.empty()) MaskStrings(line["args"], s.advertisingId);
         // Replacement keeps a line for a call whose arguments carry bytes that are not UTF-8.
-        s.file << entry.ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-               << '\n';
+        s.file << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
         s.file.flush();
     }
     for (auto* capture : s.captures)
@@ -68,6 +83,12 @@ bool Trace::SetFile(const std::string& path) {
     }
     s.path = path;
     return true;
+}
+
+void Trace::SetAdvertisingId(std::string id) {
+    auto& s = TS();
+    std::lock_guard lock(s.mutex);
+    s.advertisingId = std::move(id);
 }
 
 std::string Trace::File() {

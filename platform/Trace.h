@@ -29,6 +29,9 @@ public:
     // it.
     static bool SetFile(const std::string& path);
     static std::string File();
+    // Any thread. The device's advertising id: the trace file shows it masked (AdvertisingId) in every text
+    // of a later entry; captures keep it whole. Empty hides nothing.
+    static void SetAdvertisingId(std::string id);
 };
 
 // Collects the trace entries written while it lives; for tests.

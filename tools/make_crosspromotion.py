@@ -334,8 +334,8 @@ def reward_item():
     return obj("RewardItem", [
         rt([220, 260]),
         image("RewardSlot", raycast=False),
+        # No entrance of its own: it rides the panel frame's, so an opening bounces in once.
         {"type": "RewardItem", "icon": "Icon", "itemNumCount": "Num"},
-        tween(animationType="BounceIn", duration=0.6, delay=0.2, autoPlayMode="OnActivate"),
     ], [
         obj("Icon", [rt([140, 140], [0, 30]), {"type": "Image", "raycastTarget": False, "preserveAspect": True}]),
         label("Num", "", 40, rt([180, 50], [0, -85])),
@@ -406,14 +406,18 @@ def slide_horizontal_panel():
                        "Sheet", frame_parts, 56, [600, 90], -80, view, 32)
 
 
+# The game's ad banner: the full width at the bottom, 1080 / 6.4 units high on the width-matched canvas.
+AD_BANNER_TOP = 169
+
+
 def banner_panel(cls_name, panel_name):
-    """A strip of small cards (BANNER); it has no close button."""
+    """A strip of small cards (BANNER) just above the ad banner; it has no close button."""
     root = ""  # references are paths from the template's root
     view = with_scroll_content(scroll("List", [1040, 300], [0, 0], False, [
         {"type": "HorizontalLayoutGroup", "spacing": -70, "childAlignment": "MiddleLeft"},
     ]), root + "List/Content")
     return obj(panel_name, [
-        rt([1080, 320], [0, 160], [0.5, 0]),
+        rt([1080, 320], [0, AD_BANNER_TOP + 11 + 160], [0.5, 0]),
         image("BannerStrip"),
         {"type": cls_name, "panelName": panel_name, "appGenerateRoot": root + "List/Content",
          "appGameItemPrefab": "Prefab/UIItem/GameCardSmall", "refreshButton": root + "BtnRefresh"},
@@ -476,10 +480,11 @@ def crosspromotion_ui():
             button(),
             {"type": "IconEntry", "iconEntryType": "SlideList"},
         ]),
-        # The game's ad banner has the bottom of the screen: the strip waits until it is switched on.
+        # Shown like the entries (hidden with them where the server says no); its strip sits above the ad banner.
         obj("BannerListDisplay", [rt(stretch=True)],
-            [{"name": "BannerListAppPanel", "template": "Prefab/UIPanel/BannerListAppPanel"}], active=False),
-        obj("PanelRoot", [rt(stretch=True)]),
+            [{"name": "BannerListAppPanel", "template": "Prefab/UIPanel/BannerListAppPanel"}]),
+        # Opened panels are modal: their own layer draws above the game's HUD, and their dim takes the taps.
+        obj("PanelRoot", [rt(stretch=True), {"type": "Canvas", "sortingOrder": 30, "overrideSorting": True}]),
     ])
 
 

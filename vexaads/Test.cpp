@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "basespace/SimpleMail.h"
+#include "engine/core/BodyExcerpt.h"
 #include "engine/core/Log.h"
 #include "platform/GameAnalytics.h"
 #include "platform/java/AndroidJava.h"
@@ -129,14 +130,14 @@ void Test::Load() {
 engine::Task<void> Test::GetHttps() {
     LogManager::Instance().Init();
     std::optional<std::string> answer = co_await HttpHelper::Instance().GetString(url);
-    engine::Log::Info(answer.value_or(""));
+    engine::Log::Info(engine::BodyExcerpt::Of(answer.value_or("")));
 }
 
 engine::Task<void> Test::TestGetClikc() {
     std::string target = url + "\\\\";
     for (int i = 0; i < kTestPings; ++i) {
         std::optional<std::string> answer = co_await HttpHelper::Instance().GetString(target);
-        engine::Log::Info(answer.value_or(""));
+        engine::Log::Info(engine::BodyExcerpt::Of(answer.value_or("")));
     }
 }
 

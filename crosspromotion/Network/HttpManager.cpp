@@ -6,6 +6,8 @@
 
 #include "crosspromotion/Network/HttpHandler.h"
 #include "engine/app/Application.h"
+#include "engine/core/BodyExcerpt.h"
+#include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/Scheduler.h"
@@ -287,13 +289,22 @@ http::Request CreateRequestWithFullUrl(const HttpManager::State& s, const std::s
     return request;
 }
 
+// A reply above the HTTP client's size cap: the same request would be cut off again, so it is not retried.
+class ReplyTooLarge : public std::runtime_error {
+public:
+    ReplyTooLarge()
+        : std::runtime_error("响应数据过大: 超过 " +
+                             std::to_string(http::HttpClient::GetDefaults().maxBodyBytes) + " 字节") {}
+};
+
 engine::Task<http::Response> SendHTTPRequestAsync(StatePtr s, http::Request request) {
     http::Response reply = co_await SendAwaiter(std::move(request));
+    if (!reply.transportOk && reply.tooLarge) throw ReplyTooLarge();
     if (!reply.transportOk) throw std::runtime_error("未收到响应");
     if (s->config && s->config->_logResponseDetails) {
         s->LogInfo("响应状态: " + std::to_string(reply.status) +
                    ", 数据长度: " + std::to_string(reply.body.size()));
-        s->LogInfo("响应数据: " + reply.body);
+        s->LogInfo("响应数据: " + engine::BodyExcerpt::Of(reply.body));
     }
     co_return reply;
 }
@@ -335,6 +346,9 @@ engine::Task<http::Response> SendRequestWithRetry(StatePtr s, std::string target
             reply = co_await SendHTTPRequestAsync(s, std::move(request));
         } catch (const engine::OperationCanceled&) {
             cancelled = true;
+        } catch (const ReplyTooLarge& e) {
+            s->LogWarning("请求失败，不再重试: " + ep + ", 错误: " + e.what());
+            throw;
         } catch (const std::exception& e) {
             lastError = e.what();
             s->LogWarning("请求失败，准备重试: " + ep + ", 错误: " + e.what());
@@ -522,10 +536,22 @@ engine::Task<NetworkResult<std::shared_ptr<engine::Texture>>> HttpManager::Downl
 
 // ---- older wrappers and housekeeping ----
 
+// The older wrappers hand back no reply whatever happens, so a failure shows only in their own line.
+static void LogLegacyOutcome(const HttpManager::State& s, const NetworkResult<std::string>& result,
+                             const std::string& cancelledLine, const std::string& failedLine,
+                             const char* cancelled) {
+    if (result.IsSuccess) return;
+    if (result.ErrorMessage == cancelled)
+        s.LogInfo(cancelledLine);
+    else
+        engine::Log::Error("[HttpManager] " + failedLine + result.ErrorMessage);
+}
+
 engine::Task<std::optional<http::Response>> HttpManager::SendGetRequestAsync(std::string endpoint) {
     StatePtr s = state_;
-    co_await GetImpl(s, std::move(endpoint), std::nullopt);
+    auto result = co_await GetImpl(s, std::move(endpoint), std::nullopt);
     s->LogWarning("使用了向后兼容的方法，建议迁移到新的API");
+    LogLegacyOutcome(*s, result, "旧版GET请求已取消", "旧版GET请求异常: ", "请求已取消");
     co_return std::nullopt;
 }
 
@@ -533,13 +559,21 @@ engine::Task<std::optional<http::Response>> HttpManager::SendPostRequestAsync(
     std::string endpoint, std::optional<engine::Json> postData) {
     StatePtr s = state_;
     RequestData data = postData ? RequestData(engine::Dump(*postData)) : RequestData();
-    co_await PostImpl(s, "POST", "POST", std::move(endpoint), false, std::move(data), std::nullopt, "");
+    auto result =
+        co_await PostImpl(s, "POST", "POST", std::move(endpoint), false, std::move(data), std::nullopt, "");
     s->LogWarning("使用了向后兼容的方法，建议迁移到新的API");
+    LogLegacyOutcome(*s, result, "旧版POST请求已取消", "旧版POST请求异常: ", "请求已取消");
     co_return std::nullopt;
 }
 
 engine::Task<std::shared_ptr<engine::Texture>> HttpManager::DownloadImage(std::string filePath) {
     auto result = co_await DownloadImageAsync(std::move(filePath), true);
+    if (!result.IsSuccess) {
+        if (result.ErrorMessage == "下载已取消")
+            state_->LogInfo("旧版图片下载已取消");
+        else
+            engine::Log::Error("[HttpManager] 旧版图片下载异常: " + result.ErrorMessage);
+    }
     // The engine has no 0 by 0 texture: a failure gives none.
     co_return result.IsSuccess ? result.Data : nullptr;
 }

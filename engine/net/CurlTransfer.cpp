@@ -290,7 +290,9 @@ Response CurlTransfer::Finish(CURLcode result) {
             curl_easy_getinfo(easy_, CURLINFO_CONNECT_TIME_T, &connectedAfter);
             timeoutFired_ = connectedAfter > 0 ? whole : std::min(whole, connect);
         }
-        return FailedResponse(std::move(text), timedOut);
+        Response failed = FailedResponse(std::move(text), timedOut);
+        failed.tooLarge = bodyTooLarge_ || result == CURLE_FILESIZE_EXCEEDED;
+        return failed;
     }
     long code = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);

@@ -36,6 +36,7 @@ struct Response {
     std::string body;
     std::string error;  // human text when transportOk is false
     bool timedOut = false;
+    bool tooLarge = false;  // the body passed Defaults::maxBodyBytes and the transfer was stopped there
     // Case-insensitive lookup of the first header of that name; nullptr if absent.
     const std::string* Header(std::string_view name) const;
 };

@@ -45,6 +45,7 @@ void PlaceTopDown(Transform& t) {
 
 void Canvas::Describe(Fields<Canvas>& f) {
     f.Add("sortingOrder", &Canvas::sortingOrder);
+    f.Add("overrideSorting", &Canvas::overrideSorting);
 }
 
 void Canvas::Awake() {
@@ -123,7 +124,8 @@ std::vector<Canvas*> Canvas::RootCanvasesInOrder() {
     std::vector<std::pair<Canvas*, uint64_t>> roots;
     for (auto& [ref, serial] : list) {
         Canvas* c = ref.get();
-        if (c->isActiveAndEnabled() && c->isRootCanvas() && !c->gameObject().isPendingDestroy())
+        if (c->isActiveAndEnabled() && (c->isRootCanvas() || c->overrideSorting) &&
+            !c->gameObject().isPendingDestroy())
             roots.emplace_back(c, serial);
     }
     std::stable_sort(roots.begin(), roots.end(), [](auto& a, auto& b) {

@@ -13,12 +13,15 @@ class RectTransform;
 
 // A screen-space overlay: its object's rectangle covers the screen, drawn over the world. Canvases draw in
 // ascending sortingOrder (equal orders in the order they were enabled); higher ones take the pointer first.
-// A canvas under another canvas is a plain part of the outer one.
+// A canvas under another canvas is a plain part of the outer one, unless it overrides the sorting: then it
+// keeps the outer one's layout but draws, and takes the pointer, at its own sortingOrder among the root
+// canvases (a popup layer above canvases the outer one lies under).
 class Canvas final : public Component {
 public:
     static void Describe(Fields<Canvas>& f);
 
     int sortingOrder = 0;
+    bool overrideSorting = false;
 
     bool isRootCanvas() const;
     // Canvas units per screen pixel inverse: screen pixels = canvas units * scaleFactor().
@@ -33,7 +36,7 @@ public:
     // then layout groups and anchors (top-down).
     void UpdateLayout();
 
-    // Active root canvases in drawing order (lowest first).
+    // Active root canvases and nested ones that override the sorting, in drawing order (lowest first).
     static std::vector<Canvas*> RootCanvasesInOrder();
     // UpdateLayout on every active root canvas.
     static void ForceUpdateCanvases();

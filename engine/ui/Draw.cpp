@@ -34,9 +34,10 @@ struct Collector {
     void Visit(Transform& t, GroupState groups, std::optional<Rect> clip, bool isRoot) {
         Object& o = t.gameObject();
         if (!o.activeInHierarchy()) return;
-        // A disabled canvas inside another hides its part.
+        // A disabled canvas inside another hides its part; one that sorts itself is drawn on its own.
         if (!isRoot)
-            if (auto* c = o.GetComponent<Canvas>(); c != nullptr && !c->enabled()) return;
+            if (auto* c = o.GetComponent<Canvas>(); c != nullptr && (!c->enabled() || c->overrideSorting))
+                return;
         for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
             if (!g->enabled()) continue;
             float a = std::isfinite(g->alpha) ? std::clamp(g->alpha, 0.0f, 1.0f) : 1.0f;

@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "platform/AdvertisingId.h"
 #include "platform/java/AndroidJava.h"
 
 namespace VexaVesk::Analytics {
@@ -445,8 +446,7 @@ int VexaGameAnalyticsManager::RevenueFromPaidValue(const platform::admob::AdValu
 }
 
 std::string VexaGameAnalyticsManager::MaskId(const std::string& id) {
-    if (id.empty()) return "";
-    return id.substr(0, 8) + "... (" + std::to_string(id.size()) + " chars)";
+    return platform::AdvertisingId::Mask(id);
 }
 
 }  // namespace VexaVesk::Analytics

@@ -556,3 +556,91 @@ TEST_F(CpHttpTest, AReplyForAFrameThatIsGoneIsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reply above the client's size cap would be cut off again on every try: it is reported once, as too large.
+TEST_F(CpHttpTest, AReplyAboveTheSizeCapIsReportedAsTooLargeAndNotRetried) {
+    HttpManager* manager = HttpManager::Instance();  // its start-up sets the client's defaults
+    const engine::http::Defaults before = engine::http::HttpClient::GetDefaults();
+    engine::http::Defaults capped = before;
+    capped.maxBodyBytes = size_t{1} << 20;
+    engine::http::HttpClient::SetDefaults(capped);
+    server_.Json("GET " + kApi + "gameInfo/list", std::string((size_t{2} << 20) + 5, ' '));
+    engine::LogCapture log;
+    auto result = Await(manager->GetAsync("gameInfo/list?style=FLOAT&uid=u"));
+    engine::http::HttpClient::SetDefaults(before);
+    EXPECT_FALSE(result.IsSuccess);
+    EXPECT_EQ(result.ErrorMessage, "响应数据过大: 超过 1048576 字节");
+    EXPECT_EQ(server_.Hits(kApi + "gameInfo/list"), 1);
+    EXPECT_EQ(log.Count("重试请求"), 0);
+    EXPECT_EQ(log.Count("未收到响应"), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                        "GET请求异常: gameInfo/list?style=FLOAT&uid=u, 错误: 响应数据过大"),
+              1);
+}
+
+// The older wrappers hand back no reply whatever happens; their own line says what did.
+TEST_F(CpHttpTest, TheOlderWrappersLogTheirFailuresAndCancellations) {
+    Configure({{"_retryDelaySeconds", 5.0}, {"_maxRetryCount", 1}});
+    HttpManager* manager = HttpManager::Instance();
+    server_.Json("GET " + kApi + "gone", "{}", 404);
+    server_.Json("POST " + kApi + "gone", "{}", 404);
+    server_.Json("GET " + kApi + "busy", "{}", 503);
+    server_.Json("GET " + kApi + "fine", "{}");
+    server_.Json("GET /res/not-a-picture.png", "text");
+    struct Case {
+        const char* what;
+        std::function<engine::Task<bool>()> call;
+        const char* line;  // the wrapper's line, or none
+        engine::LogLevel level;
+    };
+    std::function<engine::Task<bool>()> getGone = [manager]() -> engine::Task<bool> {
+        co_return !(co_await manager->SendGetRequestAsync("gone")).has_value();
+    };
+    std::function<engine::Task<bool>()> getFine = [manager]() -> engine::Task<bool> {
+        co_return !(co_await manager->SendGetRequestAsync("fine")).has_value();
+    };
+    engine::Json body = engine::Json::object();
+    body["a"] = 1;
+    std::function<engine::Task<bool>()> postGone = [manager, body]() -> engine::Task<bool> {
+        co_return !(
+            co_await manager->SendPostRequestAsync("gone", std::optional<engine::Json>(std::in_place, body)))
+            .has_value();
+    };
+    std::function<engine::Task<bool>()> badImage = [manager]() -> engine::Task<bool> {
+        co_return (co_await manager->DownloadImage("not-a-picture.png")) == nullptr;
+    };
+    const std::vector<Case> cases = {
+        Case{"GET 404", getGone, "[HttpManager] 旧版GET请求异常: 请求失败: 404 Not Found",
+             engine::LogLevel::Error},
+        Case{"POST 404", postGone, "[HttpManager] 旧版POST请求异常: 请求失败: 404 Not Found",
+             engine::LogLevel::Error},
+        Case{"image that does not decode", badImage, "[HttpManager] 旧版图片下载异常: 无法加载图片数据",
+             engine::LogLevel::Error},
+        Case{"GET 200", getFine, nullptr, engine::LogLevel::Info},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture log;
+        EXPECT_TRUE(Await(c.call()));  // never a reply
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "使用了向后兼容的方法，建议迁移到新的API"),
+                  std::string(c.what).rfind("image", 0) == 0 ? 0 : 1);
+        if (c.line != nullptr) {
+            EXPECT_EQ(log.Count(c.level, c.line), 1);
+        }
+        EXPECT_EQ(log.Count("旧版"), c.line != nullptr ? 1 : 0);
+    }
+
+    // A cancellation during the retry wait.
+    engine::LogCapture log;
+    auto pending = manager->SendGetRequestAsync("busy");
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("重试请求 (1/1): busy"); }));
+    manager->CancelAllRequests();
+    ASSERT_TRUE(RunUntil([&] { return pending.IsDone(); }));
+    EXPECT_FALSE(pending.Result().has_value());
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "[HttpManager] 旧版GET请求已取消"), 1);
+    EXPECT_EQ(log.Count("旧版GET请求异常"), 0);
+}
+
+}  // namespace

@@ -159,6 +159,14 @@ protected:
         return out;
     }
     int Hits(const std::string& path) const { return server_.Hits(path); }
+    // Game-list requests of the opened panels; the banner strip of the canvas asks for its own (BANNER).
+    int ListHits() const {
+        int n = 0;
+        for (auto& s : server_.SeenRequests())
+            n += s.path == kApi + "gameInfo/list" &&
+                 (!s.params.count("style") || s.params.at("style") != "BANNER");
+        return n;
+    }
     std::vector<cp_test::Seen> Requests(const std::string& path) const {
         std::vector<cp_test::Seen> out;
         for (auto& s : server_.SeenRequests())
@@ -207,7 +215,7 @@ TEST_F(CpUiTest, EntryPointsHideWhenTheAreaMayNotShowThem) {
         ASSERT_NE(manager->listEntryIconButton(), nullptr);
         EXPECT_EQ(manager->listEntryIconButton()->activeSelf(), c.shown);
         EXPECT_EQ(manager->slideListEntryButton()->activeSelf(), c.shown);
-        EXPECT_FALSE(manager->bannerListDisplay()->activeSelf());  // switched on by code only
+        EXPECT_EQ(manager->bannerListDisplay()->activeSelf(), c.shown);
         if (c.shown) {
             // The gate never shows what was hidden: only hiding is its job.
             manager->slideListEntryButton()->SetActive(false);
@@ -277,6 +285,8 @@ TEST_F(CpUiTest, AListShowsItsGamesAndRefreshesEveryMinuteOfGameTime) {
     auto* timer = Child(panel->gameObject(), "Frame/Timer")->GetComponent<engine::ui::Text>();
     EXPECT_EQ(timer->text, "下次刷新: 00:59");
     auto seen = Requests(kApi + "gameInfo/list");
+    std::erase_if(seen,
+                  [](cp_test::Seen& s) { return s.params["style"] == "BANNER"; });  // the banner strip's own
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].params["style"], "FLOAT");
     EXPECT_EQ(seen[0].params["uid"], CrossPromotionCore::Instance()->Uid());
@@ -298,30 +308,30 @@ TEST_F(CpUiTest, AListShowsItsGamesAndRefreshesEveryMinuteOfGameTime) {
     engine::Time::SetTimeScale(3);
     ServeGames(R"({"object":[{"gameName":"Delta","gamePkgName":"com.delta"}]})");
     RunScaled(opened + 59.5 - engine::Time::timeAsDouble());
-    EXPECT_EQ(Hits(kApi + "gameInfo/list"), 1);
+    EXPECT_EQ(ListHits(), 1);
     EXPECT_EQ(timer->text, "下次刷新: 00:00");
     RunScaled(0.6);
     EXPECT_TRUE(RunUntil([&] { return Names(panel) == std::vector<std::string>{"Delta"}; }));
-    EXPECT_EQ(Hits(kApi + "gameInfo/list"), 2);
+    EXPECT_EQ(ListHits(), 2);
     EXPECT_EQ(timer->text, "下次刷新: 00:59");
     EXPECT_TRUE(log.Contains("计时器到期，执行自动刷新"));
     RunScaled(opened + 119.5 - engine::Time::timeAsDouble());
-    EXPECT_EQ(Hits(kApi + "gameInfo/list"), 2);
+    EXPECT_EQ(ListHits(), 2);
     RunScaled(0.6);
-    EXPECT_TRUE(RunUntil([&] { return Hits(kApi + "gameInfo/list") == 3; }));
+    EXPECT_TRUE(RunUntil([&] { return ListHits() == 3; }));
 
     // The refresh button refreshes at once and starts the minute again; one countdown runs.
     RunScaled(10);
     ServeGames();
     Tap(*Child(panel->gameObject(), "Frame/BtnRefresh"));
     EXPECT_TRUE(RunUntil([&] { return Names(panel).size() == 3; }));
-    EXPECT_EQ(Hits(kApi + "gameInfo/list"), 4);
+    EXPECT_EQ(ListHits(), 4);
     EXPECT_EQ(timer->text, "下次刷新: 00:59");
     EXPECT_EQ(panel->GetTimerInfo().Duration, 60.0f);
     RunScaled(58);
-    EXPECT_EQ(Hits(kApi + "gameInfo/list"), 4);  // no refresh at the old cycle's end
+    EXPECT_EQ(ListHits(), 4);  // no refresh at the old cycle's end
     RunScaled(2.2);
-    EXPECT_TRUE(RunUntil([&] { return Hits(kApi + "gameInfo/list") == 5; }));
+    EXPECT_TRUE(RunUntil([&] { return ListHits() == 5; }));
 
     // Hidden and shown again: a fresh minute and a new refresh.
     engine::Time::SetTimeScale(1);
@@ -331,7 +341,7 @@ TEST_F(CpUiTest, AListShowsItsGamesAndRefreshesEveryMinuteOfGameTime) {
     panel->gameObject().SetActive(true);
     EXPECT_TRUE(panel->GetTimerInfo().IsRunning);
     EXPECT_FLOAT_EQ(panel->GetTimerInfo().RemainingTime, 59.0f);
-    EXPECT_TRUE(RunUntil([&] { return Hits(kApi + "gameInfo/list") == 6; }));
+    EXPECT_TRUE(RunUntil([&] { return ListHits() == 6; }));
 }
 
 TEST_F(CpUiTest, EachPanelAsksForItsShowTypeAndTheRowsShrinkTheirItems) {

@@ -24,10 +24,10 @@ std::string Fixture(const std::string& name) {
     return std::string(PENROAD_SOURCE_DIR) + "/tests/fixtures/" + name;
 }
 
-// The stand-in's advertising id, as the platform configuration ships it.
+// The stand-in's advertising id, as the platform configuration ships it: the trace file shows it masked.
 std::string TrackerCall(const std::string& method, const std::string& level) {
     return "\"call\":\"com.tarnix.track.TrackUtils." + method +
-           "\",\"args\":[\"com.penroad.game\",\"7d3c2a91-5b4e-4f6a-8e21-c0d9b8a7f615\",\"" + level + "\"]";
+           "\",\"args\":[\"com.penroad.game\",\"7d3c2a91... (36 chars)\",\"" + level + "\"]";
 }
 
 // The app fixtures count from the game scene and wait for its intro bar (about 5 s) before the player draws.
@@ -53,6 +53,7 @@ TEST(AppRunTest, AReplayedBridgeStrokeWinsAndTheClaimAdvancesTheRecord) {
     EXPECT_NE(calls->find(TrackerCall("trackGameLevelStart", "1")), std::string::npos) << *calls;
     EXPECT_NE(calls->find(TrackerCall("trackGameLevelSuccessful", "1")), std::string::npos);
     EXPECT_EQ(calls->find("trackGameLevelFailed"), std::string::npos);
+    EXPECT_EQ(calls->find("7d3c2a91-5b4e-4f6a-8e21-c0d9b8a7f615"), std::string::npos);
 }
 
 TEST(AppRunTest, AStrokeThatBridgesNothingLosesAndLeavesTheRecordAlone) {

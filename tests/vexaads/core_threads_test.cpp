@@ -343,6 +343,7 @@ TEST_F(CoreTest, OnlyRequiredAssetsCountTheLaterTitleWinsAndAssetIsPreferredToAs
     EXPECT_EQ(log.Count(LogLevel::Info, "assets:not  Null"), 1);
 }
 
+// No fill or a reply that cannot be read is a failed load (false, so the caller retries), never a fault.
 TEST_F(CoreTest, UnreadableRepliesFailTheLoadWithAClearLineAndNoHandOver) {
     StartExchange();
     InitCore("MY");
@@ -366,8 +367,8 @@ TEST_F(CoreTest, UnreadableRepliesFailTheLoadWithAClearLineAndNoHandOver) {
         LogCapture log;
         Delivered d;
         auto task = Load(d);
-        ASSERT_TRUE(task.IsFaulted()) << c.reply;
-        EXPECT_THROW(task.Result(), VexaAds::VexaAdsError);
+        ASSERT_FALSE(task.IsFaulted()) << c.reply;
+        EXPECT_FALSE(task.Result()) << c.reply;
         EXPECT_EQ(d.calls, 0);
         EXPECT_EQ(log.Count(LogLevel::Error, "Vexa reply rejected: " + c.reason), 1) << c.reply;
     }
@@ -430,17 +431,28 @@ TEST_F(CoreTest, ATransportFailureIsOfflineEvenWhenItsTextHoldsTheDigits429) {
     EXPECT_EQ(log.Count(LogLevel::Info, "VexaHttpError: Too Mant Request"), 0);
 }
 
-TEST_F(CoreTest, ACorruptImageStillHandsTheAdOverWithoutASprite) {
+// An ad whose picture cannot be shown is no ad: nothing is handed over (so no impression), and the load
+// answers false for the retry. Ads without an image asset are handed over as before.
+TEST_F(CoreTest, ACreativeThatDoesNotArriveFailsTheLoad) {
     StartExchange();
     InitCore("TW");
-    SetReply(Reply(Json::array({Bid(1, Markup("t", server.Url("/broken.png")))})));
-    Delivered d;
-    LogCapture log;
-    ASSERT_TRUE(Load(d).Result());
-    EXPECT_EQ(d.calls, 1);
-    EXPECT_EQ(d.title, "t");
-    EXPECT_EQ(d.sprite, nullptr);
-    EXPECT_EQ(log.Count("width:"), 0);
+    struct Case {
+        std::string image;
+        bool delivered;
+    };
+    for (const Case& c : {Case{server.Url("/broken.png"), false}, Case{server.Url("/missing.png"), false},
+                          Case{"", true}, Case{server.Url("/img.png"), true}}) {
+        SetReply(Reply(Json::array({Bid(1, Markup("t", c.image))})));
+        Delivered d;
+        LogCapture log;
+        auto task = Load(d);
+        ASSERT_FALSE(task.IsFaulted()) << c.image;
+        EXPECT_EQ(task.Result(), c.delivered) << c.image;
+        EXPECT_EQ(d.calls, c.delivered ? 1 : 0) << c.image;
+        EXPECT_EQ(log.Count(LogLevel::Warning, "Vexa ad dropped: its image could not be loaded"),
+                  c.delivered ? 0 : 1)
+            << c.image;
+    }
 }
 
 TEST_F(CoreTest, PrefetchFillsTheRecordAndCountsFillsWithoutAnalytics) {

@@ -373,20 +373,21 @@ TEST_F(IconOutsideGameTest, AnAdOutsideTheGameSceneIsTakenButNotShownAndNoTracke
     EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
 }
 
-TEST_F(IconOutsideGameTest, AReplyWithoutABidEndsTheRefreshWithAnErrorAndNothingFollows) {
+// The ordinary no-fill: a failed load, asked again 3 s later, for as long as it lasts.
+TEST_F(IconOutsideGameTest, AReplyWithoutABidIsAFailedLoadRetriedThreeSecondsLater) {
     SetReply(Json::object(), false);
     InitCore("TH");
     LogCapture log;
     ASSERT_NE(engine::Resources::Instantiate("Profabs/IconAds"), nullptr);
     ASSERT_TRUE(RunUntil([&] { return server.Count("/sg/union/v2/list") == 1; }));
-    RunUntil([&] { return log.Count(LogLevel::Error, "Vexa reply rejected") > 0; });
-    EXPECT_EQ(log.Count(LogLevel::Error, "Vexa reply rejected"), 1);
-    // Neither the 3 s retry nor the 60 s refresh: the scheduler ended with the error.
-    double end = engine::Time::timeAsDouble() + 8;
-    RunUntil([&] { return engine::Time::timeAsDouble() >= end; }, 30);
-    EXPECT_EQ(server.Count("/sg/union/v2/list"), 1);
+    const double first = engine::Time::timeAsDouble();
+    ASSERT_TRUE(RunUntil([&] { return server.Count("/sg/union/v2/list") == 3; }, 30));
+    // Two more requests, each after a 3 s wait.
+    EXPECT_GE(engine::Time::timeAsDouble() - first, 6.0);
+    EXPECT_GE(log.Count(LogLevel::Error, "Vexa reply rejected"), 2);
+    EXPECT_GE(log.Count("Load111 Failed"), 2);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Task "), 0);
     EXPECT_FALSE(ads().isLoaded());
-    EXPECT_EQ(log.Count("Load111"), 0);
 }
 
 }  // namespace

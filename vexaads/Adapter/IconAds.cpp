@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "basespace/PyrLog.h"
+#include "engine/core/BodyExcerpt.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
@@ -47,6 +48,9 @@ engine::Task<void> IconAds::ButtonCooldown::StartCooldownAsync() {
 void IconAds::ShowIcon(bool shown) {
     if (engine::ui::Image* image = icon.get()) image->gameObject().SetActive(shown);
     if (engine::Object* stand = pedestal.get()) stand->SetActive(shown);
+    // The reward counter promises coins for tapping the icon: without an icon it promises nothing.
+    if (IconController* controller = iconController.get())
+        if (engine::Object* bar = controller->counter.get()) bar->SetActive(shown);
 }
 
 void IconAds::Start() {
@@ -149,7 +153,8 @@ engine::Task<void> IconAds::SendImpressions(std::shared_ptr<engine::Json> markup
     for (const std::string& tracker : TrackerUrls(markup.get(), {"imptrackers"})) {
         engine::Log::Info("Url:   " + tracker);
         std::optional<std::string> answer = co_await HttpHelper::Instance().GetString(tracker);
-        PyrLog::Log("impTracker result;" + answer.value_or("") + "   Url:  " + tracker);
+        PyrLog::Log("impTracker result;" + engine::BodyExcerpt::Of(answer.value_or("")) +
+                    "   Url:  " + tracker);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "basespace/PyrLog.h"
 #include "basespace/SimpleMail.h"
 #include "basespace/TypeName.h"
+#include "engine/core/BodyExcerpt.h"
 #include "engine/core/Log.h"
 #include "engine/object/Transform.h"
 #include "engine/resources/Resources.h"
@@ -147,11 +148,13 @@ engine::Task<void> VexaNativeAdsManager::RunClick(std::string url, std::shared_p
 
 engine::Task<void> VexaNativeAdsManager::RunImpressions(std::shared_ptr<engine::Json> adm, MailAction then) {
     const engine::Json* native = Member(adm.get(), "native");
-    PyrLog::Log("getImpReackers:  " + (native ? engine::Dump(*native) : std::string()));
+    PyrLog::Log("getImpReackers:  " +
+                (native ? engine::BodyExcerpt::Of(engine::Dump(*native)) : std::string()));
     for (const auto& tracker : TrackerUrls(adm.get(), {"imptrackers"})) {
         PyrLog::Log(" impTracker Url:   " + tracker);
         std::optional<std::string> answer = co_await HttpHelper::Instance().GetString(tracker);
-        PyrLog::Log("impTracker result;" + answer.value_or("") + "   Url:  " + tracker);
+        PyrLog::Log("impTracker result;" + engine::BodyExcerpt::Of(answer.value_or("")) +
+                    "   Url:  " + tracker);
     }
     if (then) then();
 }

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/core/BodyExcerpt.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf.h"
 #include "engine/render/Texture.h"
@@ -320,7 +321,8 @@ engine::Task<std::optional<std::string>> HttpHelper::PostAsync(engine::http::Req
         co_return std::nullopt;
     }
     if (response->status < 200 || response->status > 299)
-        httpLogWarning("StautCode:" + StatusName(response->status) + "   Context:" + text);
+        httpLogWarning("StautCode:" + StatusName(response->status) +
+                       "   Context:" + engine::BodyExcerpt::Of(text));
     co_return text;
 }
 

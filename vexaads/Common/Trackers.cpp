@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "basespace/PyrLog.h"
+#include "engine/core/BodyExcerpt.h"
 #include "vexaads/Common/HttpHelper.h"
 
 namespace VexaAds {
@@ -27,7 +28,8 @@ std::vector<std::string> TrackerUrls(const engine::Json* markup, std::initialize
 engine::Task<void> SendClickTrackers(std::shared_ptr<engine::Json> markup) {
     for (const std::string& tracker : TrackerUrls(markup.get(), {"link", "clicktrackers"})) {
         std::optional<std::string> answer = co_await HttpHelper::Instance().GetString(tracker);
-        PyrLog::Log("clickTracker Result: " + answer.value_or("") + "    Url:   " + tracker);
+        PyrLog::Log("clickTracker Result: " + engine::BodyExcerpt::Of(answer.value_or("")) +
+                    "    Url:   " + tracker);
     }
 }
 

@@ -5,8 +5,10 @@
 #include <random>
 
 #include "engine/app/Application.h"
+#include "engine/core/BodyExcerpt.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "platform/AdvertisingId.h"
 #include "platform/GameAnalytics.h"
 #include "platform/java/AndroidJava.h"
 #include "vexaads/Common/NetWorkTool.h"
@@ -86,7 +88,7 @@ engine::Task<void> VexaNativeAdsCore::LoadConfig() {
     property = engine::Resources::LoadSettings<VexaAdsPropertys>(VexaAdsPropertys::kResourcePath);
     if (property) NetWorkTool::SetEchoBaseUrl(property->ipEchoUrl);
     GetSystemInfo();
-    engine::Log::Info("gaid:" + Optional(gaid));
+    engine::Log::Info("gaid:" + platform::AdvertisingId::Mask(Optional(gaid)));
     engine::Log::Info("GetUserAgent:" + Optional(GetUserAgent));
     engine::Log::Info("getSystemVersion:" + Optional(getSystemVersion));
     engine::Log::Info("getSystemModel:" + Optional(getSystemModel));
@@ -203,7 +205,13 @@ engine::Task<std::string> VexaNativeAdsCore::GenerateJson(int targetIndex) {
     request.bcat = std::vector<std::string>{"IAB-23", "IAB-24", "IAB-25", "IAB-26"};
 
     std::string json = engine::SerializeAscii(request);
-    engine::Log::Info(json);
+    // The exchange needs the id; the log only needs to tell requests apart.
+    if (gaid && !gaid->empty()) {
+        request.device->ifa = platform::AdvertisingId::Mask(*gaid);
+        engine::Log::Info(engine::SerializeAscii(request));
+    } else {
+        engine::Log::Info(json);
+    }
     co_return json;
 }
 
@@ -292,6 +300,7 @@ engine::Task<std::optional<VexaNativeAdsCore::ReadAd>> VexaNativeAdsCore::ReadRe
 
     // Copy the assets out: the walk awaits downloads.
     const engine::Json assetList = *assets;
+    bool wantsImage = false;
     for (const auto& asset : assetList) {
         if (!IsNumberOne(Present(asset, "required"))) continue;
         if (const engine::Json* title = Present(asset, "title")) {
@@ -309,10 +318,16 @@ engine::Task<std::optional<VexaNativeAdsCore::ReadAd>> VexaNativeAdsCore::ReadRe
                 GameAnalytics::NewAdEvent(GAAdAction::Show, GAAdType::OfferWall, VexaAdsName, kIconPlacement);
                 engine::Log::Info("Send Message To GameAnalytics For NewAdEvent Show");
             }
+            wantsImage = true;
             ad.sprite = co_await HttpHelper::Instance().LoadImage(url, {0, 0});
         }
     }
-    if (!test) engine::Log::Info("Set Adm:" + engine::Dump(*markup));
+    // An ad whose picture did not arrive would be a blank tile and its impression a lie: no ad this time.
+    if (mode == ReadMode::Load && wantsImage && !ad.sprite) {
+        engine::Log::Warning("Vexa ad dropped: its image could not be loaded");
+        co_return std::nullopt;
+    }
+    if (!test) engine::Log::Info("Set Adm:" + engine::BodyExcerpt::Of(engine::Dump(*markup)));
     co_return ad;
 }
 
@@ -327,9 +342,15 @@ engine::Task<bool> VexaNativeAdsCore::LoadNativeAdsData(AdsCallback act, int tar
     std::string body = co_await GenerateJson(0);
     std::optional<std::string> reply = co_await HttpHelper::Instance().PostJsonAsync(
         endpoint, std::move(body), 5000, [this](const HttpError& error) { OnHttpError(error); });
-    engine::Log::Info("Response   " + reply.value_or(""));
+    engine::Log::Info("Response   " + engine::BodyExcerpt::Of(reply.value_or("")));
     if (!reply || reply->empty()) co_return false;
-    std::optional<ReadAd> ad = co_await ReadReply(std::move(*reply), ReadMode::Load);
+    std::optional<ReadAd> ad;
+    try {
+        ad = co_await ReadReply(std::move(*reply), ReadMode::Load);
+    } catch (const VexaAdsError&) {
+        // No fill or a reply we cannot read (logged by Reject): a failed load, retried by the caller.
+        co_return false;
+    }
     if (!ad) co_return false;
     if (act) act(ad->title, ad->sprite, ad->url, ad->adm);
     co_return true;
@@ -343,7 +364,7 @@ engine::Task<bool> VexaNativeAdsCore::ProLoadNativeAdsData(std::shared_ptr<AdsDa
     std::string body = co_await GenerateJson(0);
     std::optional<std::string> reply =
         co_await HttpHelper::Instance().PostJsonAsync(endpoint, std::move(body), 100000, nullptr);
-    engine::Log::Info("Response   " + reply.value_or(""));
+    engine::Log::Info("Response   " + engine::BodyExcerpt::Of(reply.value_or("")));
     if (!reply || reply->empty()) co_return false;
     std::optional<ReadAd> ad = co_await ReadReply(std::move(*reply), ReadMode::Prefetch);
     if (!ad) co_return false;
@@ -356,7 +377,7 @@ engine::Task<bool> VexaNativeAdsCore::ProLoadNativeAdsData(std::shared_ptr<AdsDa
 }
 
 engine::Task<bool> VexaNativeAdsCore::TestVexaResponse(std::string response, AdsCallback act) {
-    engine::Log::Info(response);
+    engine::Log::Info(engine::BodyExcerpt::Of(response));
     if (response.empty()) co_return false;
     std::optional<ReadAd> ad = co_await ReadReply(std::move(response), ReadMode::Test);
     if (!ad) co_return false;
