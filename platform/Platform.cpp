@@ -205,8 +205,8 @@ void Platform::StepForTests(double seconds) {
 }
 
 void Platform::ResetForTests() {
+    Scheduler::Clear();  // first: held items are dropped, not run by leaving lockstep
     Scheduler::SetLockstep(false);
-    Scheduler::Clear();
     detail::AdStage::Reset();
     detail::ResetMobileAds();
     detail::ResetGameAnalytics();

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -332,6 +334,62 @@ TEST_F(DeterminismTest, ThreeRunsOfOneReplayOnABusyMachineEndAlike) {
         EXPECT_TRUE(again.trace == first.trace)
             << "trace differs at " << FirstDifference(first.trace, again.trace);
         EXPECT_TRUE(again.screenshot == first.screenshot) << "the last frame's picture differs";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The win reward of one headless run of the bridge-and-claim replay with `seedArgs`, read from its log; -1
+// when the run failed or showed no reward.
+int RewardWith(const std::vector<std::string>& seedArgs) {
+    testing_support::TempDir dir;
+    fs::path root = dir.path();
+    std::vector<std::string> args{
+        std::string(PENROAD_BINARY_DIR) + "/app/penroad",
+        "--headless",
+        "--seconds",
+        "16",
+        "--data-dir",
+        (root / "data").string(),
+        "--log",
+        (root / "log.txt").string(),
+        "--input",
+        std::string(PENROAD_SOURCE_DIR) + "/tests/fixtures/app_map0_bridge_claim.jsonl"};
+    args.insert(args.end(), seedArgs.begin(), seedArgs.end());
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (testing_support::RunProcess(args) != 0) return -1;
+    std::string log = ReadAll(root / "log.txt");
+    const std::string won = "EndPanel.Show: level 1 won, coins 1, reward ";
+    size_t at = log.find(won);
+    return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + won.size());
+}
+
+TEST(SeedTest, TheSeedFixesTheRewardAndDifferentSeedsDrawDifferently) {
+    int byDefault = RewardWith({});
+    ASSERT_GT(byDefault, 0);
+    EXPECT_EQ(RewardWith({}), byDefault) << "a headless run draws from a fixed seed by default";
+    EXPECT_EQ(RewardWith({"--seed", "1"}), byDefault) << "the default seed is 1";
+    std::vector<int> rewards;
+    for (const char* seed : {"2", "3", "4", "5", "6", "4294967295"}) {
+        int reward = RewardWith({"--seed", seed});
+        EXPECT_GT(reward, 0) << seed;
+        EXPECT_EQ(RewardWith({"--seed", seed}), reward) << "seed " << seed << " drew differently twice";
+        rewards.push_back(reward);
+    }
+    rewards.push_back(byDefault);
+    EXPECT_NE(std::count(rewards.begin(), rewards.end(), rewards.front()), static_cast<long>(rewards.size()))
+        << "every seed drew the same reward";
+}
+
+TEST(SeedTest, ASeedThatIsNotAnUnsigned32BitNumberIsRefused) {
+    for (const char* seed : {"-1", "4294967296", "x", "12x", ""}) {
+        SCOPED_TRACE(seed);
+        std::vector<std::string> args{
+            std::string(PENROAD_BINARY_DIR) + "/app/penroad", "--headless", "--seconds", "0", "--seed", seed};
+        EXPECT_EQ(testing_support::RunProcess(args), 2);
     }
 }
 
