@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -185,10 +187,12 @@ TEST(RobustnessTest, EachHostileInputGetsItsLineAndKeepsWhatTheTableSays) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::vector<Row> rows = Rows();
+    // The runs wait on the clock here and there (shutdown, retries): all at once, then each checked.
+    std::vector<std::unique_ptr<testing_support::TempDir>> temps;
+    std::vector<std::future<int>> exits;
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.input);
-        testing_support::TempDir temp;
-        const fs::path dir = temp.path();
+        temps.push_back(std::make_unique<testing_support::TempDir>());
+        const fs::path dir = temps.back()->path();
         std::vector<std::string> args{std::string(PENROAD_BINARY_DIR) + "/app/penroad"};
         std::vector<std::string> extra = row.prepare(dir);
         if (row.usual)
@@ -196,9 +200,16 @@ TEST(RobustnessTest, EachHostileInputGetsItsLineAndKeepsWhatTheTableSays) {
             args.insert(args.end(), {"--headless", "--seconds", row.readsData ? "5.5" : "0.1", "--data-dir",
                                      (dir / "data").string(), "--log", (dir / "log.txt").string()});
         args.insert(args.end(), extra.begin(), extra.end());
-        const fs::path err = dir / "stderr.txt";
-        EXPECT_EQ(testing_support::RunProcess(args, err.string()), row.exit);
-        std::string said = engine::ReadFile(err.string()).value_or("");
+        exits.push_back(std::async(std::launch::async, [args, err = (dir / "stderr.txt").string()] {
+            return testing_support::RunProcess(args, err);
+        }));
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.input);
+        const fs::path dir = temps[i]->path();
+        EXPECT_EQ(exits[i].get(), row.exit);
+        std::string said = engine::ReadFile((dir / "stderr.txt").string()).value_or("");
         if (row.usual) said += engine::ReadFile((dir / "log.txt").string()).value_or("");
         EXPECT_NE(said.find(row.line), std::string::npos) << said;
         row.check(dir);
