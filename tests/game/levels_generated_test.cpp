@@ -36,8 +36,9 @@ TEST(LevelsGeneratedTest, CommittedTemplatesMatchTheGenerator) {
 }
 
 TEST(LevelsGeneratedTest, CommittedUiTemplatesMatchTheGenerator) {
-    // The HUD, intro, win, fail, shop, cell, settings, canvas and event system templates and the coin flight.
-    EXPECT_EQ(CompareWithGenerator("make_ui.py"), 10);
+    // The HUD, intro, win, fail, shop, cell, settings, canvas and event system templates, the coin flight and
+    // the save notice.
+    EXPECT_EQ(CompareWithGenerator("make_ui.py"), 11);
 }
 
 }  // namespace
