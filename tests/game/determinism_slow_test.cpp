@@ -207,12 +207,15 @@ std::string Unfoldered(std::string text, const std::string& folder) {
     return text;
 }
 
-// Wall-clock stamps (Unix seconds, and the online time measured by them) are the one thing a run may
-// not repeat.
+// Wall-clock stamps (Unix seconds, the online time measured by them, and the time of day the list panels
+// put in their lines) are the one thing a run may not repeat.
 std::string WithoutWallClock(const std::string& text) {
     static const std::regex stamp(R"(\b1[0-9]{9}(\.0)?\b)");
     static const std::regex online(R"("allonline_time",[0-9]+)");
-    return std::regex_replace(std::regex_replace(text, stamp, "<wall>"), online, "\"allonline_time\",<wall>");
+    static const std::regex clock(R"(\] [0-9]{2}:[0-9]{2}:[0-9]{2} - )");
+    std::string out = std::regex_replace(text, stamp, "<wall>");
+    out = std::regex_replace(out, online, "\"allonline_time\",<wall>");
+    return std::regex_replace(out, clock, "] <clock> - ");
 }
 
 struct RunResult {
@@ -278,9 +281,10 @@ protected:
         RunResult result;
         if (fs::is_directory(out / "data")) {
             for (const auto& entry : fs::recursive_directory_iterator(out / "data")) {
+                // The daily archive's day is a wall-clock stamp in the settings store.
                 if (entry.is_regular_file())
                     result.dataFiles[fs::relative(entry.path(), out / "data").string()] =
-                        ReadAll(entry.path());
+                        WithoutWallClock(ReadAll(entry.path()));
             }
         }
         // Each run has its own folder; the lines naming it are alike otherwise.
