@@ -371,11 +371,11 @@ def ground(name, x0, x1, top):
     """Grass-topped ground from x0 to x1 whose top is at `top`, reaching down below every screen."""
     # Dirt, darker with depth; the layers lie at the same heights under every piece of ground.
     art = []
-    for k, (name, hi, lo, tint) in enumerate([("Dirt", top - 0.35, -3.2, None), ("Deep", -3.2, -5.3, "#E2C6AC"),
-                                              ("Deeper", -5.3, BOTTOM, "#C9A88C")]):
+    for layer, hi, lo, tint in [("Dirt", top - 0.35, -3.2, None), ("Deep", -3.2, -5.3, "#E2C6AC"),
+                                ("Deeper", -5.3, BOTTOM, "#C9A88C")]:
         hi = min(hi, top - 0.35)
         if hi - lo > 0.05:
-            art += tiles(name, x0, x1, lo, hi, "sprites/props/Dirt", 1, 2 * TILE, color=tint)
+            art += tiles(layer, x0, x1, lo, hi, "sprites/props/Dirt", 1, 2 * TILE, color=tint)
     art += tiles("Top", x0, x1, top - 0.456, top + 0.056, "sprites/props/GroundTile", 2, TILE, 0.512)
     return obj(name, ((x0 + x1) / 2, (top + BOTTOM) / 2), "Element",
                [box((x1 - x0, top - BOTTOM), friction=0.8)],
