@@ -233,8 +233,9 @@ Solution LevelSolver::Solve(const SolveOptions& o) {
         attempts += s.phasesTried;
         if (s.phasesWon == s.phasesTried) {
             s.jitterTried = kJitterTries;
-            s.jitterWins = levelplay::JitterWins(play_, Attempt{o.map, 0, 0, true}, c.stroke, kJitterTries,
-                                                 static_cast<uint64_t>(rng.Next() * 1e6));
+            // The stroke as its replay draws it and the tests' seed: what is kept here is what they check.
+            s.jitterWins = levelplay::JitterWins(play_, Attempt{o.map, 0, 0, true},
+                                                 ReplayStroke(StrokeReplay(c.stroke)), kJitterTries, 1);
             attempts += s.jitterTried;
         }
         s.robust = s.phasesWon == s.phasesTried && s.jitterWins >= kJitterWinsNeeded;

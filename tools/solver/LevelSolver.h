@@ -1,9 +1,10 @@
 #pragma once
 // Searches for a stroke that wins a map, by playing candidates through LevelPlay. Candidates come first from
 // the map's shape (bridges between ledge corners, ramps up to corners, slides down from them, shields in
-// front of cannons, weights over plates), then from random strokes, then from small changes to the
-// candidates that got the car furthest. A winner must also win at every start phase of its touch stream and
-// survive small jitters of its points and, where it can be had within the budget, win with every car.
+// front of cannons, weights over plates, lines along a sloping plate), then from random strokes, then from
+// small changes to the candidates that got the car furthest. A winner must also win at every start phase of
+// its touch stream and survive small jitters of its points and, where it can be had within the budget, win
+// with every car.
 #include <cstdint>
 #include <string>
 #include <vector>
