@@ -371,11 +371,11 @@ def ground(name, x0, x1, top):
     """Grass-topped ground from x0 to x1 whose top is at `top`, reaching down below every screen."""
     # Dirt, darker with depth; the layers lie at the same heights under every piece of ground.
     art = []
-    for k, (name, hi, lo, tint) in enumerate([("Dirt", top - 0.35, -3.2, None), ("Deep", -3.2, -5.3, "#E2C6AC"),
-                                              ("Deeper", -5.3, BOTTOM, "#C9A88C")]):
+    for layer, hi, lo, tint in [("Dirt", top - 0.35, -3.2, None), ("Deep", -3.2, -5.3, "#E2C6AC"),
+                                ("Deeper", -5.3, BOTTOM, "#C9A88C")]:
         hi = min(hi, top - 0.35)
         if hi - lo > 0.05:
-            art += tiles(name, x0, x1, lo, hi, "sprites/props/Dirt", 1, 2 * TILE, color=tint)
+            art += tiles(layer, x0, x1, lo, hi, "sprites/props/Dirt", 1, 2 * TILE, color=tint)
     art += tiles("Top", x0, x1, top - 0.456, top + 0.056, "sprites/props/GroundTile", 2, TILE, 0.512)
     return obj(name, ((x0 + x1) / 2, (top + BOTTOM) / 2), "Element",
                [box((x1 - x0, top - BOTTOM), friction=0.8)],
@@ -614,8 +614,10 @@ def bystander_pit(m, tip=False):
 
 
 def elevator_pit(m, tip=False):
-    """A deep pit holds an elevator at its bottom; its plate sits on a shelf above the road: drop the line
-    on the plate and keep it there, the platform fills the pit."""
+    """A deep pit holds an elevator at its bottom, up only while its plate is pressed. The plate sits part way
+    up a steep slope floating above the car's side of the road, with a lip at the slope's foot: anything short
+    slides down past it to the lip, so only a line long enough to rest against the lip and still lie on the
+    plate keeps the platform up (or bridge the pit)."""
     rng, d, R = m.rng, m.d, -1.0
     c = rng.uniform(-0.2, 0.8)
     g0, g1 = c - 0.5, c + 0.5
@@ -623,15 +625,24 @@ def elevator_pit(m, tip=False):
     m.add(ground("GroundLeft", -4.0, g0, R), ground("GroundRight", g1, FAR, R),
           ground("PitFloor", g0, g1, floor), pit_back("PitBack", g0, g1, floor, R))
     # The platform's top runs from R - 0.94 (down) to R (up).
-    m.add(nested("Elevator", "models/props/Elevator", (c, R - 0.47 - 0.08), {"Elevator": {"triggerTarget": "Shelf/Plate"}}))
-    sx = rng.uniform(-1.6, -0.9) if d < 0.6 else rng.uniform(1.3, 2.2)
-    sy = R + pick(rng, d, 0.9, 1.6)
-    sh = shelf("Shelf", sx - 0.45, sx + 0.45, sy)
-    sh["children"].append(nested("Plate", "models/props/Plate", (0, 0.06)))
-    m.add(sh)
+    m.add(nested("Elevator", "models/props/Elevator", (c, R - 0.47 - 0.08), {"Elevator": {"triggerTarget": "Plate"}}))
+    # The slope falls to the right at `angle`; its foot is at (x1, yb). Harder: the plate higher up the slope
+    # (a longer line), the slope further from the pit.
+    angle = rng.uniform(50.0, 55.0)
+    w = rng.uniform(1.1, 1.35)
+    x1 = min(c - 0.9, rng.uniform(-1.3, -0.9)) - 0.3 * d
+    x0 = x1 - w
+    if x0 < -2.4:  # clear of the cross-promotion tab at the screen's left edge
+        x0, x1 = -2.4, -2.4 + w
+    h = w * math.tan(math.radians(angle))
+    yb = R + rng.uniform(1.05, 1.35)
+    m.add(ramp("Slope", x0, x1, yb, yb + h, True), block("Lip", x1 - 0.02, x1 + 0.16, yb - 0.14, yb + 0.2, "Stone"))
+    along = lerp(0.95, 1.3, d) + rng.uniform(-0.05, 0.05)
+    cs, sn = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+    m.add(nested("Plate", "models/props/Plate", (x1 - along * cs, yb + along * sn), rotation=r(-angle)))
     m.coin(c, R + 0.3)
     if tip:
-        m.add(nested("LineTip", "models/props/LineTip", (sx, sy + 0.45)))
+        m.add(nested("LineTip", "models/props/LineTip", (x1 - 0.7 * cs + 0.3, yb + 0.7 * sn + 0.35)))
     m.flag(2.45, R)
 
 
@@ -785,9 +796,10 @@ def ledge(m, tip=False):
     top = R + h
     m.add(ground("Ground", -4.0, lx, R), ground("Ledge", lx, FAR, top))
     sx = lx - rng.uniform(0.9, 1.3)
-    m.add(nested("Saw", "models/props/Saw", (sx, top + rng.uniform(0.65, 0.9) - 0.1 * d)))
+    # The saws leave head room over the ramp a player draws: a ramp a little off still gets through.
+    m.add(nested("Saw", "models/props/Saw", (sx, top + rng.uniform(0.95, 1.2) - 0.1 * d)))
     if d > 0.5:
-        m.add(nested("Saw2", "models/props/Saw", (lx + 0.6, top + 0.85)))
+        m.add(nested("Saw2", "models/props/Saw", (lx + 0.6, top + 1.1)))
     if tip:
         m.add(nested("LineTip", "models/props/LineTip", (lx - 1.2, R + h * 0.5)))
     m.coin(lx + 0.4, top + 0.3)
@@ -825,12 +837,10 @@ def lesson_gap(m, tip=True):
 
 
 def lesson_wall(m, tip=True):
-    """Map 1: a wall to climb with a drawn ramp (a slope leads down behind it), a saw above the way, and a
-    box where no stroke may start."""
+    """Map 1: a wall to climb with a drawn ramp (a slope leads down behind it); nothing else on screen."""
     R = -1.0
     m.add(ground("Ground", -4.0, FAR, R), block("Wall", -0.15, 0.15, R, R + 0.4, "Brick"),
           ramp("RampDown", 0.15, 1.25, R, R + 0.4, True))
-    m.add(nested("Saw", "models/props/Saw", (1.4, 0.4)), nested("BlockDraw", "models/props/BlockDraw", (0.0, 0.6)))
     m.add(nested("LineTip", "models/props/LineTip", (-0.9, R + 0.35)))
     m.coin(0.0, R + 0.65)
     m.flag(2.2, R)
@@ -848,16 +858,13 @@ def lesson_shield(m, tip=True):
 
 
 def lesson_bystander(m, tip=True):
-    """Map 3: a bystander in a pit between two blocks reached by ramps: bridge the pit over their head. A
-    plate on the far block drives one cannon, the other fires when the line is released; both stand on a
-    high shelf and shoot straight up, far behind the car."""
+    """Map 3: a bystander in a pit between two blocks reached by ramps: bridge the pit over their head;
+    nothing else on screen."""
     R = -1.0
     m.start = (-2.4, R)
     m.add(ground("Ground", -4.0, FAR, R), ramp("RampUp", -1.9, -0.8, R, R + 0.45, False),
           block("BlockLeft", -0.8, -0.4, R, R + 0.45), nested("Person", "models/props/Person", (0.2, R)),
-          block("BlockRight", 0.8, 1.2, R, R + 0.45), nested("Plate", "models/props/Plate", (1.0, R + 0.45)),
-          ramp("RampDown", 1.2, 2.3, R, R + 0.45, True), shelf("CannonShelf", -2.75, -1.95, 2.78))
-    m.add(cannon("CannonAuto", -2.55, 3.0, 0, True), cannon("CannonPlate", -2.15, 3.0, 0, False, "Plate"))
+          block("BlockRight", 0.8, 1.2, R, R + 0.45), ramp("RampDown", 1.2, 2.3, R, R + 0.45, True))
     m.add(nested("LineTip", "models/props/LineTip", (0.2, R + 0.75)))
     m.coin(0.2, R + 0.8)
     m.flag(2.7, R)
@@ -983,7 +990,7 @@ def game_scene():
         # The partner's icon ad with its reward timer, and the native-ad client's bootstrap.
         {"name": "VexaIconAds", "template": "Profabs/IconAds"},
         obj("VexaAds", None, None, [{"type": "Test"}]),
-        # Cross-promotion entry points; they stay hidden until the server says the area may show them. Drawn
+        # Cross-promotion entry points; they show until the area query says no or fails, then hide. Drawn
         # under the game's canvas so its panels cover them; the client reads its settings from the scene.
         obj("CrossPromotionHttp", None, None, [{"type": "HttpManager", "networkConfig": "Config/NetworkConfig"}]),
         {"name": "CrossPromotionUI", "template": "Prefab/CrossPromotionUI", "set": {"Canvas": {"sortingOrder": 7}}},

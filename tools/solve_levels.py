@@ -7,7 +7,9 @@ as a replay, measures each map (nothing drawn, wins among the fixed random strok
 Writes tests/fixtures/solutions/<n>.jsonl (touches on a 1080x1920 screen, replayable with
 `penroad --input`), tests/fixtures/solutions/index.json (per map: archetype, stroke, search figures, random
 wins) and docs/difficulty.md. A map already solved keeps its replay unless --resolve is given. The solver
-is the C++ target penroad_solver (tools/solver/), built into --build (default build-rel).
+keeps only a robust stroke: one that wins at every start phase of its touch stream and with its points
+jittered in most tries (tools/solver/PlayChecks.h). The solver is the C++ target penroad_solver
+(tools/solver/), built into --build (default build-rel).
 Python 3 standard library only.
 """
 
@@ -144,7 +146,8 @@ def main():
             r = solve(tool, n, a.budget, [1, 2, 3])
             if r is None:
                 return n, None
-            entry = {k: r[k] for k in ("family", "stroke", "attempts", "jitter", "cars", "seconds", "seed")}
+            entry = {k: r[k] for k in ("family", "stroke", "attempts", "phases", "jitter", "cars", "seconds",
+                                       "seed")}
         m = run(tool, "measure", "--map", str(n), "--random", str(RANDOM_STROKES))
         entry["archetype"], entry["design"] = plan[n][0], round(plan[n][1], 3)
         entry["nothing"] = m["nothing"]

@@ -359,10 +359,14 @@ Outcome LevelPlay::PlayReplay(const Attempt& attempt, const std::string& replayF
 }
 
 Outcome LevelPlay::PlayStroke(const Attempt& attempt, const Stroke& stroke) {
+    return PlayReplayText(attempt, StrokeReplay(stroke));
+}
+
+Outcome LevelPlay::PlayReplayText(const Attempt& attempt, const std::string& replay) {
     std::string path = work_ + "/stroke" + std::to_string(strokes_++ % 4) + ".jsonl";
     {
         std::ofstream f(path, std::ios::trunc);
-        f << StrokeReplay(stroke);
+        f << replay;
     }
     return PlayReplay(attempt, path);
 }

@@ -75,6 +75,8 @@ public:
     Outcome PlayReplay(const Attempt& attempt, const std::string& replayFile);
     // Writes the stroke as a replay into the work folder and plays it.
     Outcome PlayStroke(const Attempt& attempt, const Stroke& stroke);
+    // Writes the replay text into the work folder and plays it.
+    Outcome PlayReplayText(const Attempt& attempt, const std::string& replay);
     // Number of map templates in the store (0..n-1 all exist).
     int MapCount() const;
     // Draws the game scene of the attempt with the offscreen renderer and writes it as a PNG: at the end of

@@ -1,9 +1,10 @@
 #pragma once
 // Searches for a stroke that wins a map, by playing candidates through LevelPlay. Candidates come first from
 // the map's shape (bridges between ledge corners, ramps up to corners, slides down from them, shields in
-// front of cannons, weights over plates), then from random strokes, then from small changes to the
-// candidates that got the car furthest. A winner must also survive small jitters of its points and, where it
-// can be had within the budget, win with every car.
+// front of cannons, weights over plates, lines along a sloping plate), then from random strokes, then from
+// small changes to the candidates that got the car furthest. A winner must also win at every start phase of
+// its touch stream and survive small jitters of its points and, where it can be had within the budget, win
+// with every car.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct MapFeatures {
     };
     std::vector<Top> tops;  // flat solid tops
     std::vector<engine::Vec2> plates;
+    std::vector<engine::Vec2> plateUps;  // each plate's up: tilted on a slope
     struct Gun {
         engine::Vec2 pivot, up;
     };
@@ -41,7 +43,9 @@ struct Solution {
     Stroke stroke;
     std::string family;
     int attempts = 0;
+    int phasesWon = 0, phasesTried = 0;  // start phases of the touch stream won
     int jitterWins = 0, jitterTried = 0;
+    bool robust = false;  // won at every phase and in most jitter tries
     int carsWon = 0, carsTried = 0;
     double seconds = 0;  // the winning attempt's time from release to the win panel
 };
@@ -61,7 +65,6 @@ private:
     };
     double Score(const Outcome& o) const;
     std::vector<Tried> Candidates(const MapFeatures& f) const;
-    int JitterWins(int map, const Stroke& s, int n, uint64_t seed);
     int CarsWon(int map, const Stroke& s, int cars);
 
     LevelPlay& play_;

@@ -6,6 +6,11 @@
 //       plays one attempt and prints its outcome as one JSON line
 //   penroad_solver measure --map N [--random K]
 //       prints whether nothing drawn wins and how many of the K fixed random strokes win
+//   penroad_solver check --map N --replay FILE
+//       plays the replay at every start phase of its touch stream and, with its points jittered, many times;
+//       prints the counts as one JSON line
+//   penroad_solver dashes --map N
+//       drops each of a grid of short dashes over the sky alone; prints how many win as one JSON line
 //   penroad_solver picture --map N --out FILE.png [--replay FILE] [--car C] [--gas G]
 //       draws the map with the offscreen renderer (the engine's screenshot path) as the level opens, or at
 //       the end of the replay's stroke, the frame before the finger lifts
@@ -28,6 +33,7 @@
 #include "ContactSheet.h"
 #include "LevelPlay.h"
 #include "LevelSolver.h"
+#include "PlayChecks.h"
 #include "engine/core/Gcc12StringWarnings.h"
 #include "engine/core/Log.h"
 
@@ -114,7 +120,8 @@ int main(int argc, char** argv) {
             StrokeReplay(args.Has("nothing") ? NothingStroke() : ParseStroke(args.Get("points"))).c_str());
         return 0;
     }
-    if (cmd != "solve" && cmd != "play" && cmd != "measure" && cmd != "picture") {
+    if (cmd != "solve" && cmd != "play" && cmd != "measure" && cmd != "picture" && cmd != "check" &&
+        cmd != "dashes") {
         Usage();
         return 2;
     }
@@ -137,6 +144,27 @@ int main(int argc, char** argv) {
                 "\"flags\": %d, \"bestX\": %.2f}\n",
                 map, at.car, VerdictName(o.verdict), o.seconds, o.coins, o.flagsPassed, o.bestX);
             status = o.verdict == Verdict::Won ? 0 : 3;
+        } else if (cmd == "check") {
+            std::string text = ReadText(args.Get("replay"));
+            Attempt at{map, 0, 0, true};
+            PhaseResult phases = PlayAtPhases(play, at, text);
+            int jitter = JitterWins(play, at, ReplayStroke(text), kJitterTries,
+                                    static_cast<uint64_t>(args.Int("seed", 1)));
+            std::ostringstream lost;
+            for (size_t i = 0; i < phases.lost.size(); ++i)
+                lost << (i ? ", " : "") << phases.lost[i];
+            std::printf(
+                "{\"map\": %d, \"phases\": [%d, %zu], \"lostPhases\": [%s], \"jitter\": [%d, %d], "
+                "\"robust\": %s}\n",
+                map, phases.won, StartPhases().size(), lost.str().c_str(), jitter, kJitterTries,
+                phases.lost.empty() && jitter >= kJitterWinsNeeded ? "true" : "false");
+        } else if (cmd == "dashes") {
+            auto won = WinningDashes(play, map);
+            std::ostringstream list;
+            for (size_t i = 0; i < won.size(); ++i)
+                list << (i ? ", " : "") << PointsJson(won[i]);
+            std::printf("{\"map\": %d, \"dashes\": %zu, \"dashWins\": %zu, \"won\": [%s]}\n", map,
+                        DashGrid().size(), won.size(), list.str().c_str());
         } else if (cmd == "measure") {
             Outcome nothing = play.PlayStroke(Attempt{map, 0, 0, false}, NothingStroke());
             int k = args.Int("random", 12), wins = 0;
@@ -163,10 +191,11 @@ int main(int argc, char** argv) {
                 check = play.PlayReplay(Attempt{map, 0, 0, false}, args.Get("out"));
             std::printf(
                 "{\"map\": %d, \"found\": %s, \"replayWins\": %s, \"family\": \"%s\", \"stroke\": %s, "
-                "\"attempts\": %d, \"jitter\": [%d, %d], \"cars\": [%d, %d], \"seconds\": %.2f}\n",
+                "\"attempts\": %d, \"phases\": [%d, %d], \"jitter\": [%d, %d], \"cars\": [%d, %d], "
+                "\"seconds\": %.2f}\n",
                 map, s.found ? "true" : "false", check.verdict == Verdict::Won ? "true" : "false",
-                s.family.c_str(), PointsJson(s.stroke).c_str(), s.attempts, s.jitterWins, s.jitterTried,
-                s.carsWon, s.carsTried, s.seconds);
+                s.family.c_str(), PointsJson(s.stroke).c_str(), s.attempts, s.phasesWon, s.phasesTried,
+                s.jitterWins, s.jitterTried, s.carsWon, s.carsTried, s.seconds);
             status = s.found && check.verdict == Verdict::Won ? 0 : 3;
         }
     }
