@@ -283,6 +283,11 @@ def main():
             ", ".join(failed) or "none", ", ".join(map(str, sorted(lost))) or "none")]
     lines += [
         "",
+        "What the bare copy does not do: nothing the game would change happens to it (the car's wheel motors",
+        "keep driving after a win, nothing is destroyed), and its contacts start fresh at the copy. So with 100",
+        "loose boxes on map 0 its pile stays awake where the game's comes to rest, and it costs more than the game.",
+        "The window session counts the game's own process, not the X server.",
+        "",
         "## Cost per map",
         "",
         "![CPU per 25 s attempt](performance.png)",
