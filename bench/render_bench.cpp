@@ -1,5 +1,5 @@
-// One offscreen portrait frame at full phone resolution: 100 sprites and 20 text labels, as a busy level
-// shows.
+// One offscreen portrait frame at full phone resolution and at the window's default size: 100 sprites and
+// 20 text labels, as a busy level shows.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -27,9 +27,11 @@ TexturePtr Sprite(int size, uint8_t r, uint8_t g, uint8_t b) {
     return Texture::FromRgba(size, size, px, "sprite");
 }
 
-void BM_OffscreenFrame1080x1920(benchmark::State& state) {
+void BM_OffscreenFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (!RenderDevice::Init(RenderMode::Offscreen, 1080, 1920, "bench")) {
+    int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    float scale = static_cast<float>(width) / 1080.0f;  // the same picture, scaled to the screen
+    if (!RenderDevice::Init(RenderMode::Offscreen, width, height, "bench")) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
@@ -39,22 +41,23 @@ void BM_OffscreenFrame1080x1920(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) {
         texts.push_back(Text::Layout(
             i % 2 == 0 ? "Level " + std::to_string(i + 1) : "每日奖励 " + std::to_string(i * 100),
-            36 + (i % 3) * 12));
+            static_cast<int>(static_cast<float>(36 + (i % 3) * 12) * scale)));
     }
     for (auto _ : state) {
         RenderDevice::BeginFrame({0.55f, 0.8f, 0.95f, 1});
         for (int i = 0; i < 100; ++i) {
             const Texture& t = *sprites[static_cast<size_t>(i % 3)];
-            float size = 60.0f + static_cast<float>(i % 5) * 30.0f;
-            Vec2 at{static_cast<float>((i * 97) % 1000 + 40), static_cast<float>((i * 181) % 1800 + 60)};
+            float size = (60.0f + static_cast<float>(i % 5) * 30.0f) * scale;
+            Vec2 at{static_cast<float>((i * 97) % 1000 + 40) * scale,
+                    static_cast<float>((i * 181) % 1800 + 60) * scale};
             RenderDevice::DrawTexture(t, std::nullopt, at, {size, size},
                                       i % 4 == 0 ? static_cast<float>(i * 7) : 0.0f);
         }
         for (int i = 0; i < 20; ++i) {
-            RenderDevice::DrawText(
-                texts[static_cast<size_t>(i)],
-                {40.0f + static_cast<float>(i % 4) * 250.0f, 100.0f + static_cast<float>(i) * 85.0f},
-                Color::White());
+            RenderDevice::DrawText(texts[static_cast<size_t>(i)],
+                                   {(40.0f + static_cast<float>(i % 4) * 250.0f) * scale,
+                                    (100.0f + static_cast<float>(i) * 85.0f) * scale},
+                                   Color::White());
         }
         RenderDevice::EndFrame();
     }
@@ -62,6 +65,6 @@ void BM_OffscreenFrame1080x1920(benchmark::State& state) {
     RenderDevice::Shutdown();
     Text::Shutdown();
 }
-BENCHMARK(BM_OffscreenFrame1080x1920)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
 
 }  // namespace

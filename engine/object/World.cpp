@@ -133,6 +133,7 @@ void World::OnAttached(Component* c) {
 }
 
 void World::Activate(Component* c) {
+    ++activations_;
     Ref<Component> ref(c);
     if (!c->awoken_) {
         c->awoken_ = true;
@@ -194,18 +195,24 @@ void World::SetObjectActiveHierarchy(Object& obj, bool active) {
 }
 
 void World::RunPendingStarts() {
+    if (pendingStarts_.size() == waiting_ && activations_ == waitingSince_) return;
+    // Anything activated from here on, by a Start of this pass included, is looked at in the next pass.
+    waitingSince_ = activations_;
     auto batch = std::move(pendingStarts_);
     pendingStarts_.clear();
+    size_t left = 0;
     for (auto& ref : batch) {
         Component* c = ref.get();
         if (c == nullptr || c->started_) continue;
         if (!c->isActiveAndEnabled()) {
             pendingStarts_.push_back(ref);  // starts once it is active and enabled
+            ++left;
             continue;
         }
         c->started_ = true;
         Guard(*c, "Start", [&] { c->Start(); });
     }
+    waiting_ = pendingStarts_.size() == left ? left : SIZE_MAX;
 }
 
 #define PENROAD_RUN_PHASE(HOOK)                                                 \
@@ -393,6 +400,7 @@ void World::Clear() {
     behaviours_.clear();
     behaviourHoles_ = 0;
     pendingStarts_.clear();
+    waiting_ = SIZE_MAX;
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
     delayedDestroys_.clear();

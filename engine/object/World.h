@@ -1,5 +1,6 @@
 #pragma once
 // Owns every scene object and runs the component hooks for each phase of the frame.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,6 +85,11 @@ private:
     std::vector<Component*> behaviours_;
     size_t behaviourHoles_ = 0;
     std::vector<Ref<Component>> pendingStarts_;
+    // Starts only wait for their component to become active and enabled, which always goes through
+    // Activate: while it has not run since the last pass and nothing was queued, that pass's answer holds.
+    uint64_t activations_ = 0;
+    uint64_t waitingSince_ = 0;
+    size_t waiting_ = SIZE_MAX;  // entries left waiting by the last pass, when they were all it left
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     struct Delayed {

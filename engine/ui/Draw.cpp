@@ -38,15 +38,18 @@ struct Collector {
         if (!isRoot)
             if (auto* c = o.GetComponent<Canvas>(); c != nullptr && (!c->enabled() || c->overrideSorting))
                 return;
-        for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        // Straight over the component list: this runs for every node of every canvas each frame.
+        for (auto& comp : o.components()) {
+            CanvasGroup* g = ComponentCast<CanvasGroup>(comp.get());
+            if (g == nullptr || !g->enabled()) continue;
             float a = std::isfinite(g->alpha) ? std::clamp(g->alpha, 0.0f, 1.0f) : 1.0f;
             if (g->ignoreParentGroups) groups = GroupState{};
             groups.alpha *= a;
             groups.blocksRaycasts = groups.blocksRaycasts && g->blocksRaycasts;
         }
-        for (Graphic* g : o.GetComponents<Graphic>())
-            if (g->enabled()) items.push_back({g, groups.alpha, groups.blocksRaycasts, clip});
+        for (auto& comp : o.components())
+            if (Graphic* g = ComponentCast<Graphic>(comp.get()); g != nullptr && g->enabled())
+                items.push_back({g, groups.alpha, groups.blocksRaycasts, clip});
         bool clips = viewports.count(&o) > 0;
         if (!clips)
             if (auto* m = o.GetComponent<RectMask2D>(); m != nullptr && m->enabled()) clips = true;

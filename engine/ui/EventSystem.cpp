@@ -37,7 +37,7 @@ template <class I>
 std::vector<Ref<Component>> HandlersOn(const Object& o) {
     std::vector<Ref<Component>> out;
     for (auto& c : o.components())
-        if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get()) != nullptr) out.emplace_back(c.get());
+        if (c->isActiveAndEnabled() && ComponentCast<I>(c.get()) != nullptr) out.emplace_back(c.get());
     return out;
 }
 
@@ -49,7 +49,7 @@ bool Execute(Object* o, const char* hook, F&& call) {
     for (auto& ref : handlers) {
         Component* c = ref.get();
         if (c == nullptr || !c->isActiveAndEnabled()) continue;
-        World::Get().Guard(*c, hook, [&] { call(*dynamic_cast<I*>(c)); });
+        World::Get().Guard(*c, hook, [&] { call(*ComponentCast<I>(c)); });
     }
     return !handlers.empty();
 }
@@ -136,6 +136,10 @@ void EventSystem::Process() {
     const bool released = Input::GetMouseButtonUp(0);
     e.delta = pos - e.position;
     e.position = pos;
+    // A still pointer with no press or release can only change the hover, and only pointer-enter and -exit
+    // handlers see that: without any, the target under it is not looked for (the current raycast stays as
+    // of the last event or move).
+    if (!pressed && !released && e.delta.x == 0 && e.delta.y == 0 && EventTrigger::live() == 0) return;
     auto hits = Raycast(pos, false);
     e.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
     // Handlers may destroy anything at once: objects are held by handle and looked up again after each call.

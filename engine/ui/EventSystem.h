@@ -4,6 +4,7 @@
 // release, click and drag to the first object from the hit upwards that handles them. A click is a press and
 // a release over the same handler without a drag in between. Handlers run on the main thread; an exception
 // in one is logged with the component and the event named.
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -146,6 +147,10 @@ class EventTrigger final : public Component,
                            public IEndDragHandler {
 public:
     static void Describe(Fields<EventTrigger>&) {}
+    EventTrigger() { live_.fetch_add(1, std::memory_order_relaxed); }
+    ~EventTrigger() override { live_.fetch_sub(1, std::memory_order_relaxed); }
+    // How many exist: the only pointer-enter and -exit handlers, which need the pointer's target every frame.
+    static int live() { return live_.load(std::memory_order_relaxed); }
 
     struct Entry {
         EventTriggerType eventID = EventTriggerType::PointerClick;
@@ -167,6 +172,7 @@ public:
 
 private:
     void Fire(EventTriggerType type, PointerEventData& e);
+    static inline std::atomic<int> live_{0};
 };
 
 // Adds the UI's frame system (pointer handling right after input, layout before rendering) and the input

@@ -44,6 +44,22 @@ protected:
     bool spawned = false;
 };
 
+class Shape : public Component {};
+class Square final : public Shape {};
+class IListener {
+public:
+    virtual ~IListener() = default;
+    virtual int Id() const = 0;
+};
+class Speaker final : public Component, public IListener {
+public:
+    int Id() const override { return 7; }
+};
+class LoudSquare final : public Shape, public IListener {
+public:
+    int Id() const override { return 9; }
+};
+
 class LifecycleTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
@@ -54,6 +70,31 @@ protected:
         return static_cast<int>(std::count(g_events.begin(), g_events.end(), e));
     }
 };
+
+TEST_F(LifecycleTest, LookupsFindComponentsByBaseTypeFinalTypeAndInterface) {
+    Object* a = Object::Create("a");
+    auto* square = a->AddComponent<Square>();
+    auto* speaker = a->AddComponent<Speaker>();
+    auto* loud = a->AddComponent<LoudSquare>();
+    Object* b = Object::Create("b");
+    b->AddComponent<Speaker>();
+    for (int round = 0; round < 2; ++round) {  // the second round is answered from what the first learned
+        SCOPED_TRACE(round);
+        EXPECT_EQ(a->GetComponent<Shape>(), square);
+        EXPECT_EQ(a->GetComponents<Shape>(), (std::vector<Shape*>{square, loud}));
+        EXPECT_EQ(a->GetComponent<Speaker>(), speaker);
+        EXPECT_EQ(a->GetComponent<LoudSquare>(), loud);
+        EXPECT_EQ(b->GetComponent<Shape>(), nullptr);
+        EXPECT_EQ(a->GetComponent<Recorder>(), nullptr);
+        auto listeners = a->GetComponents<IListener>();
+        ASSERT_EQ(listeners.size(), 2u);
+        // Reached through the interface's own part of each object, not the component's address.
+        EXPECT_EQ(listeners[0]->Id(), 7);
+        EXPECT_EQ(listeners[1]->Id(), 9);
+        ASSERT_NE(b->GetComponent<IListener>(), nullptr);
+        EXPECT_EQ(b->GetComponent<IListener>()->Id(), 7);
+    }
+}
 
 TEST_F(LifecycleTest, AwakeInsideAddStartAfterCreatingCodeAndBeforeFirstUpdate) {
     Object* o = Object::Create("a");

@@ -772,6 +772,32 @@ TEST_F(UiTest, EventTriggerHearsThePointerInOrder) {
     EXPECT_EQ(seen, (std::vector<std::string>{"exit"}));
 }
 
+// A pointer that stays still still enters what appears under it and leaves what moves away.
+TEST_F(UiTest, HoverFollowsWhatShowsUnderAStillPointer) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* pad = MakeRect("Pad", *canvas, {0, 0}, {400, 400});
+    pad->gameObject().AddComponent<Image>();
+    auto* trigger = pad->gameObject().AddComponent<EventTrigger>();
+    std::vector<std::string> seen;
+    for (auto [type, name] : {std::pair{EventTriggerType::PointerEnter, "enter"},
+                              std::pair{EventTriggerType::PointerExit, "exit"}}) {
+        EventTrigger::Entry entry;
+        entry.eventID = type;
+        entry.callback.Add([&seen, name = std::string(name)](PointerEventData&) { seen.push_back(name); });
+        trigger->triggers.push_back(std::move(entry));
+    }
+    pad->gameObject().SetActive(false);
+    MoveTo({540, 960});
+    RunFrames(2);
+    EXPECT_TRUE(seen.empty());
+    pad->gameObject().SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter"}));
+    pad->SetAnchoredPosition({-300, 0});  // out from under the pointer
+    RunFrames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "exit"}));
+}
+
 TEST_F(UiTest, AFailingListenerIsLoggedAndTheUiGoesOn) {
     Canvas* canvas = MakeCanvas();
     auto* bad = MakeControl<Button>("Broken", *canvas, {-200, 0}, {100, 100});
