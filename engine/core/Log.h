@@ -2,6 +2,7 @@
 // The engine log: info, warning and error lines, text exactly as given.
 #include <functional>
 #include <mutex>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ public:
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
+    // The same line; standard error also names the place that wrote it (the file and sinks get the text
+    // alone).
+    static void Error(std::string_view message, const std::source_location& where);
 
     // Also append every line to this file (empty path: stop).
     static void SetFile(const std::string& path);

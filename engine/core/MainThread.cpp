@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -39,13 +40,9 @@ void MainThread::Drain() {
         batch.swap(s.items);
     }
     for (auto& work : batch) {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("MainThread: posted work failed: ") + e.what());
-        } catch (...) {
-            Log::Error("MainThread: posted work failed with an unknown error");
-        }
+        Guard(GuardLines{"MainThread: posted work failed: ",
+                         "MainThread: posted work failed with an unknown error"},
+              work);
     }
 }
 

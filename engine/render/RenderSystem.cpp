@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/app/Application.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/object/Object.h"
 #include "engine/render/Camera.h"
@@ -34,14 +35,12 @@ State& S() {
 }
 
 template <class F>
-void Guarded(const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("RenderSystem: ") + what + " failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string("RenderSystem: ") + what + " failed");
-    }
+void Guarded(const char* what, F&& f, std::source_location where = std::source_location::current()) {
+    GuardWith(std::forward<F>(f), [&](const char* text, bool known) {
+        std::string line = std::string("RenderSystem: ") + what + " failed";
+        if (known) line += std::string(": ") + text;
+        Log::Error(line, where);
+    });
 }
 
 }  // namespace
