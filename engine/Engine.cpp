@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Scheduler.h"
@@ -177,7 +176,6 @@ void Engine::ResetForTests() {
     SceneManager::ResetForTests();
     StartupHooks::ResetForTests();
     Resources::ClearCache();
-    Input::ResetForTests();
     auto& s = S();
     s.systems.clear();
     s.quit = false;

@@ -23,6 +23,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 
 extern char** environ;
 
@@ -42,8 +43,6 @@ struct AppState {
     std::function<bool(const std::string&)> opener;
     std::vector<std::string> opened;
     std::atomic<int> reachability{kNoOverride};
-    std::atomic<int> screenWidth{1080};
-    std::atomic<int> screenHeight{1920};
 };
 
 AppState& State() {
@@ -277,8 +276,8 @@ void ApplyConfigLocked(AppState& s, const AppConfig& config) {
     s.assetsPath.reset();
     s.streamingPath.reset();
     s.deviceId.reset();
-    s.screenWidth = config.screenWidth > 0 ? config.screenWidth : AppConfig{}.screenWidth;
-    s.screenHeight = config.screenHeight > 0 ? config.screenHeight : AppConfig{}.screenHeight;
+    Screen::SetSize(config.screenWidth > 0 ? config.screenWidth : AppConfig{}.screenWidth,
+                    config.screenHeight > 0 ? config.screenHeight : AppConfig{}.screenHeight);
 }
 
 }  // namespace
@@ -382,10 +381,10 @@ bool Application::isDebugBuild() {
 }
 
 int Application::screenWidth() {
-    return State().screenWidth.load();
+    return Screen::width();
 }
 int Application::screenHeight() {
-    return State().screenHeight.load();
+    return Screen::height();
 }
 
 void Application::SetScreenSize(int width, int height) {
@@ -394,8 +393,7 @@ void Application::SetScreenSize(int width, int height) {
                      " refused");
         return;
     }
-    State().screenWidth = width;
-    State().screenHeight = height;
+    Screen::SetSize(width, height);
 }
 
 bool Application::OpenURL(const std::string& url) {

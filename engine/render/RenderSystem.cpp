@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/app/Application.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/object/Object.h"
