@@ -54,7 +54,8 @@ public:
             std::lock_guard lock(mutex_);
             copy = handlers_;
         }
-        for (auto& [id, handler] : copy) {
+        for (auto& entry : copy) {
+            const Handler& handler = entry.second;  // a named reference: clang 14 cannot capture a binding
             engine::Guard(engine::GuardLines{"platform: event handler failed: ",
                                              "platform: event handler failed with an unknown error"},
                           [&] { handler(args...); });

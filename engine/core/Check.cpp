@@ -11,7 +11,7 @@ namespace {
 
 std::atomic<Handler> g_handler{nullptr};
 
-void LogAndAbort(const char* condition, const char* message, const std::source_location& where) {
+void LogAndAbort(const char* condition, const char* message, const engine::SourceLocation& where) {
     Log::Error(std::string("Check failed: ") + condition + ": " + message, where);
     std::abort();
 }
@@ -22,7 +22,7 @@ Handler SetHandler(Handler handler) {
     return g_handler.exchange(handler);
 }
 
-void Fail(const char* condition, const char* message, const std::source_location& where) {
+void Fail(const char* condition, const char* message, const engine::SourceLocation& where) {
     Handler handler = g_handler.load();
     (handler != nullptr ? handler : LogAndAbort)(condition, message, where);
 }

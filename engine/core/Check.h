@@ -2,16 +2,16 @@
 // Checks of the engine's own invariants. A failed check is a bug in our code, never bad content or outside
 // input (those are logged and skipped). On in Debug and sanitizer builds (PENROAD_CHECKS), compiled out in
 // Release.
-#include <source_location>
+#include "engine/core/SourceLocation.h"
 
 namespace engine::check {
 
 // What a failed check does. The default logs the check and its place and aborts.
-using Handler = void (*)(const char* condition, const char* message, const std::source_location& where);
+using Handler = void (*)(const char* condition, const char* message, const engine::SourceLocation& where);
 // Installs `handler` (none: the default) and returns the one before; tests use it to see a check fire.
 Handler SetHandler(Handler handler);
 void Fail(const char* condition, const char* message,
-          const std::source_location& where = std::source_location::current());
+          const engine::SourceLocation& where = engine::SourceLocation::current());
 
 }  // namespace engine::check
 

@@ -14,14 +14,14 @@ std::optional<std::string> ExceptionText(const std::exception_ptr& error) {
     return text;
 }
 
-void LogException(std::string_view prefix, const std::exception_ptr& error, std::source_location where) {
+void LogException(std::string_view prefix, const std::exception_ptr& error, engine::SourceLocation where) {
     auto text = ExceptionText(error);
     detail::LogGuardFailure(prefix, text ? std::string_view(*text) : std::string_view("unknown error"),
                             where);
 }
 
 namespace detail {
-void LogGuardFailure(std::string_view line, std::string_view text, const std::source_location& where) {
+void LogGuardFailure(std::string_view line, std::string_view text, const engine::SourceLocation& where) {
     std::string full(line);
     full += text;
     Log::Error(full, where);

@@ -3,10 +3,10 @@
 // callable, catch whatever it throws, log it, go on.
 #include <exception>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <utility>
+#include "engine/core/SourceLocation.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ std::optional<std::string> ExceptionText(const std::exception_ptr& error);
 
 // Logs `error` as one error line: `prefix` followed by its text, or by "unknown error".
 void LogException(std::string_view prefix, const std::exception_ptr& error,
-                  std::source_location where = std::source_location::current());
+                  engine::SourceLocation where = engine::SourceLocation::current());
 
 // The two lines of a guard whose unknown-error line is not simply the prefix plus "unknown error".
 struct GuardLines {
@@ -24,7 +24,7 @@ struct GuardLines {
 };
 
 namespace detail {
-void LogGuardFailure(std::string_view line, std::string_view text, const std::source_location& where);
+void LogGuardFailure(std::string_view line, std::string_view text, const engine::SourceLocation& where);
 }
 
 // Runs `fn`; a throw is handed to `failed(const char* text, bool known)`, `text` being what() or "unknown
@@ -45,14 +45,16 @@ bool GuardWith(F&& fn, OnFail&& failed) {
 
 // Runs `fn`; a throw is logged as `prefix` + the exception's text (or "unknown error").
 template <class F>
-bool Guard(std::string_view prefix, F&& fn, std::source_location where = std::source_location::current()) {
+bool Guard(std::string_view prefix, F&& fn,
+           engine::SourceLocation where = engine::SourceLocation::current()) {
     return GuardWith(std::forward<F>(fn),
                      [&](const char* text, bool) { detail::LogGuardFailure(prefix, text, where); });
 }
 
 // Runs `fn`; a throw is logged as `lines.prefix` + the exception's text, or as `lines.unknown`.
 template <class F>
-bool Guard(const GuardLines& lines, F&& fn, std::source_location where = std::source_location::current()) {
+bool Guard(const GuardLines& lines, F&& fn,
+           engine::SourceLocation where = engine::SourceLocation::current()) {
     return GuardWith(std::forward<F>(fn), [&](const char* text, bool known) {
         if (known)
             detail::LogGuardFailure(lines.prefix, text, where);

@@ -32,7 +32,7 @@ const char* Prefix(LogLevel level) {
     return "? ";
 }
 
-void WriteLine(LogLevel level, std::string_view message, const std::source_location* where) {
+void WriteLine(LogLevel level, std::string_view message, const engine::SourceLocation* where) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     if (s.toStderr) {
@@ -61,7 +61,7 @@ void Log::Error(std::string_view message) {
     Write(LogLevel::Error, message);
 }
 
-void Log::Error(std::string_view message, const std::source_location& where) {
+void Log::Error(std::string_view message, const engine::SourceLocation& where) {
     WriteLine(LogLevel::Error, message, &where);
 }
 

@@ -2,10 +2,10 @@
 // The engine log: info, warning and error lines, text exactly as given.
 #include <functional>
 #include <mutex>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/core/SourceLocation.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ public:
     static void Write(LogLevel level, std::string_view message);
     // The same line; standard error also names the place that wrote it (the file and sinks get the text
     // alone).
-    static void Error(std::string_view message, const std::source_location& where);
+    static void Error(std::string_view message, const engine::SourceLocation& where);
 
     // Also append every line to this file (empty path: stop).
     static void SetFile(const std::string& path);

@@ -34,7 +34,7 @@ State& S() {
 }
 
 template <class F>
-void Guarded(const char* what, F&& f, std::source_location where = std::source_location::current()) {
+void Guarded(const char* what, F&& f, engine::SourceLocation where = engine::SourceLocation::current()) {
     GuardWith(std::forward<F>(f), [&](const char* text, bool known) {
         std::string line = std::string("RenderSystem: ") + what + " failed";
         if (known) line += std::string(": ") + text;

@@ -23,7 +23,7 @@ std::string LevelText() {
 
 // Each tracker call has its own guard: a failing tracker never stops the level flow.
 template <class F>
-void Track(F&& call, const char* failure, std::source_location where = std::source_location::current()) {
+void Track(F&& call, const char* failure, engine::SourceLocation where = engine::SourceLocation::current()) {
     engine::Guard(
         failure, [&] { call(GameServices::Get()); }, where);
 }

@@ -94,7 +94,7 @@ std::string PlacementOf(AdmobAdsSdk::Format format) {
 }
 
 template <class F>
-void Guard(const char* operation, F&& fn, std::source_location where = std::source_location::current()) {
+void Guard(const char* operation, F&& fn, engine::SourceLocation where = engine::SourceLocation::current()) {
     engine::Guard(std::string("AdmobAdsSdk: ") + operation + " failed: ", std::forward<F>(fn), where);
 }
 

@@ -11,7 +11,7 @@ namespace SDPackage {
 namespace {
 
 template <class F>
-void RunLogged(const char* what, F&& fn, std::source_location where = std::source_location::current()) {
+void RunLogged(const char* what, F&& fn, engine::SourceLocation where = engine::SourceLocation::current()) {
     engine::Guard(std::string(what) + " failed: ", std::forward<F>(fn), where);
 }
 

@@ -91,7 +91,7 @@ const FormatInfo& InfoOf(OverseasAdsSdk::Format format) {
 
 // Runs `fn`; a throw is logged as `errorLine` + the exception's text.
 template <class F>
-void Guard(const char* errorLine, F&& fn, std::source_location where = std::source_location::current()) {
+void Guard(const char* errorLine, F&& fn, engine::SourceLocation where = engine::SourceLocation::current()) {
     engine::Guard(errorLine, std::forward<F>(fn), where);
 }
 

@@ -13,7 +13,7 @@ using platform::firebase::FirebaseAnalytics;
 namespace {
 
 void RunLogged(const std::function<void()>& action, const char* what,
-               std::source_location where = std::source_location::current()) {
+               engine::SourceLocation where = engine::SourceLocation::current()) {
     engine::Guard(std::string("FirebaseAnalyticsService: ") + what + ":\n", action, where);
 }
 

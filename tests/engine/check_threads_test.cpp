@@ -20,7 +20,7 @@ namespace {
 std::mutex g_mutex;
 std::vector<std::string> g_fired;
 
-void Record(const char*, const char* message, const std::source_location&) {
+void Record(const char*, const char* message, const engine::SourceLocation&) {
     std::lock_guard lock(g_mutex);
     g_fired.emplace_back(message);
 }
