@@ -5,6 +5,7 @@
 #include <string>
 
 #include "basespace/TypeName.h"
+#include "engine/object/FindOrCreateSingleton.h"
 #include "engine/object/Object.h"
 
 namespace BaseSpace {
@@ -14,15 +15,7 @@ class MonoSingleton : public engine::Component {
 public:
     static T* Instance() {
         std::lock_guard lock(_lock);
-        if (!_instance) {
-            _instance = engine::FindObjectOfType<T>();
-            if (!_instance) {
-                engine::Object* object = engine::Object::Create("(singleton) " + TypeName<T>());
-                _instance = object->AddComponent<T>();
-                engine::DontDestroyOnLoad(object);
-            }
-        }
-        return _instance.get();
+        return engine::FindOrCreateSingleton(_instance, [] { return "(singleton) " + TypeName<T>(); });
     }
 
     static bool IsDestroy() { return applicationIsQuitting; }

@@ -1,5 +1,7 @@
 #include "basespace/SimpleMail.h"
 
+#include "engine/core/Guard.h"
+
 void SimpleMailManager::Register(BaseSpace::Senderable* sender) {
     std::lock_guard lock(mutex_);
     for (auto* s : senders)
@@ -22,14 +24,10 @@ void SimpleMailManager::Update() {
         std::lock_guard lock(mutex_);
         walk = senders;
     }
-    try {
+    engine::Guard("Mail handler failed: ", [&] {
         for (auto* sender : walk)
             sender->Update();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("Mail handler failed: ") + e.what());
-    } catch (...) {
-        engine::Log::Error("Mail handler failed: unknown error");
-    }
+    });
 }
 
 size_t SimpleMailManager::SenderCount() const {

@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/object/World.h"
 #include "engine/resources/Resources.h"
@@ -183,7 +182,6 @@ void Engine::ResetForTests() {
     SceneManager::ResetForTests();
     StartupHooks::ResetForTests();
     Resources::ClearCache();
-    Input::ResetForTests();
     auto& s = S();
     s.systems.clear();
     s.quit = false;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 namespace platform {
@@ -53,14 +54,11 @@ public:
             std::lock_guard lock(mutex_);
             copy = handlers_;
         }
-        for (auto& [id, handler] : copy) {
-            try {
-                handler(args...);
-            } catch (const std::exception& e) {
-                engine::Log::Error(std::string("platform: event handler failed: ") + e.what());
-            } catch (...) {
-                engine::Log::Error("platform: event handler failed with an unknown error");
-            }
+        for (auto& entry : copy) {
+            const Handler& handler = entry.second;  // a named reference: clang 14 cannot capture a binding
+            engine::Guard(engine::GuardLines{"platform: event handler failed: ",
+                                             "platform: event handler failed with an unknown error"},
+                          [&] { handler(args...); });
         }
     }
 

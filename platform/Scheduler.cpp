@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
@@ -59,13 +60,10 @@ thread_local bool t_onWorker = false;
 thread_local double t_workerTraceTime = 0;
 
 void RunGuarded(const std::function<void()>& work, const char* where) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("platform: ") + where + " work failed: " + e.what());
-    } catch (...) {
-        engine::Log::Error(std::string("platform: ") + where + " work failed with an unknown error");
-    }
+    engine::GuardWith(work, [&](const char* text, bool known) {
+        std::string line = std::string("platform: ") + where + " work failed";
+        engine::Log::Error(known ? line + ": " + text : line + " with an unknown error");
+    });
 }
 
 void WorkerLoop() {

@@ -12,8 +12,9 @@ Python 3 standard library only; the output is byte-for-byte the same on every ru
 """
 
 import argparse
-import json
 import os
+
+from assetwrite import obj, write_json
 
 # ---------------------------------------------------------------- palette (the game's)
 
@@ -192,19 +193,6 @@ def sprites():
 
 
 # ---------------------------------------------------------------- template helpers
-
-
-def obj(name, components=None, children=None, active=None, scale=None):
-    o = {"name": name}
-    if active is not None:
-        o["active"] = active
-    if scale is not None:
-        o["scale"] = scale
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def rt(size=None, pos=None, anchor=None, pivot=None, stretch=False, inset=None):
@@ -489,14 +477,6 @@ def crosspromotion_ui():
 
 
 # ---------------------------------------------------------------- output
-
-
-def write_json(base, rel, doc):
-    path = os.path.join(base, rel + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as fh:
-        json.dump(doc, fh, indent=1, ensure_ascii=False)
-        fh.write("\n")
 
 
 def write_text(base, rel, text_):

@@ -12,6 +12,7 @@ import math
 import os
 import random
 
+import assetwrite
 from assetwrite import write_json
 
 PX = 1 / 250.0
@@ -23,22 +24,9 @@ def r(v):
 
 def obj(name, position=None, layer=None, components=None, children=None, active=None, rotation=None,
         scale=None):
-    o = {"name": name}
-    if active is not None:
-        o["active"] = active
-    if layer:
-        o["layer"] = layer
-    if position is not None:
-        o["position"] = [r(position[0]), r(position[1])]
-    if rotation is not None:
-        o["rotation"] = rotation
-    if scale is not None:
-        o["scale"] = scale
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
+    position = None if position is None else [r(position[0]), r(position[1])]
+    return assetwrite.obj(name, components, children, active, layer=layer or None, position=position,
+                          rotation=rotation, scale=scale)
 
 
 def nested(name, template, position, set_=None, rotation=None):

@@ -4,6 +4,8 @@ assets/FullScreen.json). Edit this script, not the output, then run it again and
 import json
 import os
 
+import assetwrite
+
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 INK = "#2B2838"
 LINK = "#2F6FD0"
@@ -12,11 +14,7 @@ def rt(amin=(0.5,0.5), amax=(0.5,0.5), size=(100,100), pos=(0,0), pivot=(0.5,0.5
             "sizeDelta":list(size),"anchoredPosition":list(pos)}
 def stretch(): return rt((0,0),(1,1),(0,0))
 def obj(name, comps, children=None, active=True):
-    o = {"name": name}
-    if not active: o["active"] = False
-    o["components"] = comps
-    if children: o["children"] = children
-    return o
+    return assetwrite.obj(name, comps, children, None if active else False)
 def image(sprite, **kw):
     c = {"type":"Image","sprite":sprite}; c.update(kw); return c
 def text(t, size=40, align="MiddleCenter", color=INK, **kw):

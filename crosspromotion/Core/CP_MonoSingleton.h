@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/object/FindOrCreateSingleton.h"
 #include "engine/object/Object.h"
 
 namespace CrossPromotion::Core {
@@ -20,18 +21,10 @@ public:
     // Main thread: the engine's find and create work only there.
     static T* Instance() {
         std::lock_guard lock(_lock);
-        if (!_instance) {
-            _instance = engine::Ref<T>(engine::FindObjectOfType<T>());
-            if (!_instance) {
-                engine::Object* host = engine::Object::Create();
-                // Awake of the new component runs inside the add, before _instance is set.
-                T* made = host->AddComponent<T>();
-                _instance = engine::Ref<T>(made);
-                host->SetName(std::string("(singleton) ") + T::FullTypeName());
-                engine::DontDestroyOnLoad(host);
-            }
-        }
-        return _instance.get();
+        // The made object is named only after the new component's Awake.
+        return engine::FindOrCreateSingleton(
+            _instance, [] { return std::string("(singleton) ") + T::FullTypeName(); },
+            engine::SingletonNaming::AfterAwake);
     }
 
     static bool IsDestroy() { return applicationIsQuitting; }

@@ -6,22 +6,11 @@
 #include "crosspromotion/UI/UIManager.h"
 #include "crosspromotion/Utils/AndroidUtils.h"
 #include "engine/app/Application.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace CrossPromotion::Core {
-
-namespace {
-std::string What(const std::exception_ptr& error) {
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-    }
-    return "unknown error";
-}
-}  // namespace
 
 CrossPromotionCore::CrossPromotionCore() : uid_(engine::Application::deviceUniqueIdentifier()) {}
 
@@ -49,14 +38,15 @@ engine::Task<void> CrossPromotionCore::StartupQuery() {
     std::exception_ptr failure;
     try {
         info = co_await Network::HttpHandler::Instance()->GetReportDomain();
-    } catch (...) {
+    } catch (
+        ...) {  // a coroutine cannot co_await inside a guard's callable: keep the failure for the line below
         failure = std::current_exception();
     }
     // The core may have been destroyed while the query ran.
     CrossPromotionCore* core = self.get();
     if (core == nullptr) co_return;
     core->areaQueryDone_ = true;
-    if (failure) engine::Log::Error("[CrossPromotion] 获取区域信息失败: " + What(failure));
+    if (failure) engine::LogException("[CrossPromotion] 获取区域信息失败: ", failure);
     if (!failure && info) {
         core->ApplyAreaInfo(*info);
         co_return;

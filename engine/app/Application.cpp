@@ -24,6 +24,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 
 extern char** environ;
 
@@ -44,8 +45,6 @@ struct AppState {
     std::function<void(const std::string&, bool, const std::string&)> urlListener;
     std::vector<std::string> opened;
     std::atomic<int> reachability{kNoOverride};
-    std::atomic<int> screenWidth{1080};
-    std::atomic<int> screenHeight{1920};
 };
 
 AppState& State() {
@@ -283,8 +282,8 @@ void ApplyConfigLocked(AppState& s, const AppConfig& config) {
     s.assetsPath.reset();
     s.streamingPath.reset();
     s.deviceId.reset();
-    s.screenWidth = config.screenWidth > 0 ? config.screenWidth : AppConfig{}.screenWidth;
-    s.screenHeight = config.screenHeight > 0 ? config.screenHeight : AppConfig{}.screenHeight;
+    Screen::SetSize(config.screenWidth > 0 ? config.screenWidth : AppConfig{}.screenWidth,
+                    config.screenHeight > 0 ? config.screenHeight : AppConfig{}.screenHeight);
 }
 
 }  // namespace
@@ -388,10 +387,10 @@ bool Application::isDebugBuild() {
 }
 
 int Application::screenWidth() {
-    return State().screenWidth.load();
+    return Screen::width();
 }
 int Application::screenHeight() {
-    return State().screenHeight.load();
+    return Screen::height();
 }
 
 void Application::SetScreenSize(int width, int height) {
@@ -400,8 +399,7 @@ void Application::SetScreenSize(int width, int height) {
                      " refused");
         return;
     }
-    State().screenWidth = width;
-    State().screenHeight = height;
+    Screen::SetSize(width, height);
 }
 
 namespace {

@@ -32,6 +32,23 @@ const char* Prefix(LogLevel level) {
     return "? ";
 }
 
+void WriteLine(LogLevel level, std::string_view message, const engine::SourceLocation* where) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.toStderr) {
+        std::fprintf(stderr, "%s%.*s", Prefix(level), static_cast<int>(message.size()), message.data());
+        if (where != nullptr)
+            std::fprintf(stderr, "  (%s:%u)", where->file_name(), static_cast<unsigned>(where->line()));
+        std::fputc('\n', stderr);
+    }
+    if (s.file.is_open()) {
+        s.file << Prefix(level) << message << '\n';
+        s.file.flush();
+    }
+    for (auto& [id, sink] : s.sinks)
+        sink(level, message);
+}
+
 }  // namespace
 
 void Log::Info(std::string_view message) {
@@ -44,18 +61,12 @@ void Log::Error(std::string_view message) {
     Write(LogLevel::Error, message);
 }
 
+void Log::Error(std::string_view message, const engine::SourceLocation& where) {
+    WriteLine(LogLevel::Error, message, &where);
+}
+
 void Log::Write(LogLevel level, std::string_view message) {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    if (s.toStderr) {
-        std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
-    }
-    if (s.file.is_open()) {
-        s.file << Prefix(level) << message << '\n';
-        s.file.flush();
-    }
-    for (auto& [id, sink] : s.sinks)
-        sink(level, message);
+    WriteLine(level, message, nullptr);
 }
 
 bool Log::SetFile(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/core/SourceLocation.h"
 
 namespace engine {
 
@@ -16,6 +17,9 @@ public:
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
+    // The same line; standard error also names the place that wrote it (the file and sinks get the text
+    // alone).
+    static void Error(std::string_view message, const engine::SourceLocation& where);
 
     // Also append every line to this file (empty path: stop). False when the file cannot be opened for
     // appending (no file is written then).

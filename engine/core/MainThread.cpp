@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -61,13 +62,8 @@ QueueState& State() {
 }
 
 void RunGuarded(std::function<void()>& work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("MainThread: posted work failed: ") + e.what());
-    } catch (...) {
-        Log::Error("MainThread: posted work failed with an unknown error");
-    }
+    Guard(GuardLines{"MainThread: posted work failed: ", "MainThread: posted work failed with an unknown error"},
+          work);
 }
 
 // Takes the handovers due now, in reservation order, waiting for those not yet posted. Caller holds `lock`.

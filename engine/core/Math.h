@@ -35,6 +35,9 @@ struct Vec2 {
         return *this;
     }
     constexpr bool operator==(const Vec2&) const = default;
+    // A coordinate by axis number, 0 for x and 1 for y, for code that treats both axes alike.
+    constexpr float& At(int axis) & { return axis == 0 ? x : y; }
+    constexpr float At(int axis) const& { return axis == 0 ? x : y; }
     float Length() const { return std::sqrt(x * x + y * y); }
     constexpr float SqrLength() const { return x * x + y * y; }
     Vec2 Normalized() const {

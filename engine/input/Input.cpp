@@ -68,7 +68,11 @@ struct State {
 };
 
 State& S() {
-    static State* s = new State();
+    static State* s = [] {
+        // The input resets with the engine through a hook, so that the engine needs no knowledge of it.
+        Engine::AddResetHook([] { Input::ResetForTests(); });
+        return new State();
+    }();
     return *s;
 }
 

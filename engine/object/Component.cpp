@@ -6,8 +6,8 @@
 #include <typeindex>
 
 #include "engine/core/Time.h"
+#include "engine/object/ComponentTypeNames.h"
 #include "engine/object/Object.h"
-#include "engine/serialize/Registry.h"
 
 namespace engine {
 
@@ -28,7 +28,7 @@ bool Component::isActiveAndEnabled() const {
 
 const std::string& Component::typeName() const {
     if (typeName_ != nullptr) return *typeName_;
-    if (const std::string* registered = Registry::Get().NameOf(std::type_index(typeid(*this))))
+    if (const std::string* registered = ComponentTypeNames::Find(std::type_index(typeid(*this))))
         return *registered;
     // Unregistered types: the demangled C++ name without namespaces, cached per type.
     static std::map<std::type_index, std::string> names;

@@ -16,6 +16,7 @@ std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
 }
 
 uint32_t ObjectTable::Register(EngineObject* obj, uint32_t* generationOut) {
+    PENROAD_ASSERT(MainThread::IsMainThread(), "an object is made off the main thread");
     auto& s = Slots();
     auto& free = FreeList();
     uint32_t index;
@@ -35,6 +36,8 @@ uint32_t ObjectTable::Register(EngineObject* obj, uint32_t* generationOut) {
 void ObjectTable::Unregister(uint32_t index) {
     auto& s = Slots();
     if (index == 0 || index >= s.size()) return;
+    PENROAD_ASSERT(MainThread::IsMainThread(), "an object is destroyed off the main thread");
+    PENROAD_ASSERT(s[index].ptr != nullptr, "an object leaves the handle table twice");
     s[index].ptr = nullptr;
     // A new generation makes every old handle to this slot read as none.
     if (++s[index].generation == 0) s[index].generation = 1;

@@ -6,6 +6,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Check.h"
+#include "engine/core/MainThread.h"
+
 namespace engine {
 
 class EngineObject;
@@ -27,6 +30,7 @@ public:
     static uint32_t Register(EngineObject* obj, uint32_t* generationOut);
     static void Unregister(uint32_t index);
     static EngineObject* Lookup(uint32_t index, uint32_t generation) {
+        PENROAD_ASSERT(MainThread::IsMainThread(), "the handle table is read off the main thread");
         auto& s = Slots();
         if (index == 0 || index >= s.size()) return nullptr;
         const Slot& slot = s[index];

@@ -105,17 +105,11 @@ private:
 
 }  // namespace engine
 
-#include <exception>
+#include "engine/core/Guard.h"
 
 namespace engine {
 template <class F>
 void World::Guard(Component& c, const char* hook, F&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        LogException(c, hook, e.what());
-    } catch (...) {
-        LogException(c, hook, "unknown error");
-    }
+    GuardWith(std::forward<F>(fn), [&](const char* text, bool) { LogException(c, hook, text); });
 }
 }  // namespace engine

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/object/Object.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsMath.h"
@@ -24,8 +26,16 @@ int SafeLayer(int layer) {
     return layer >= 0 && layer < 32 ? layer : 0;
 }
 
+// Physics state is the main thread's; a registration is always of a live component.
+template <class T>
+void CheckRegistration(const T* item) {
+    PENROAD_ASSERT(MainThread::IsMainThread(), "a physics registration is made off the main thread");
+    PENROAD_ASSERT(item != nullptr, "a physics registration names no component");
+}
+
 template <class T>
 void Erase(std::vector<Ref<T>>& list, T* item) {
+    CheckRegistration(item);
     Ref<T> ref(item);
     auto it = std::find(list.begin(), list.end(), ref);
     if (it != list.end()) list.erase(it);
@@ -184,6 +194,7 @@ bool PhysicsSystem::FixturesCollide(b2Fixture* a, b2Fixture* b) const {
 }
 
 void PhysicsSystem::AddBody(Rigidbody2D* body) {
+    CheckRegistration(body);
     Ref<Rigidbody2D> ref(body);
     if (std::find(bodies_.begin(), bodies_.end(), ref) == bodies_.end()) bodies_.push_back(ref);
 }
@@ -191,6 +202,7 @@ void PhysicsSystem::RemoveBody(Rigidbody2D* body) {
     Erase(bodies_, body);
 }
 void PhysicsSystem::AddCollider(Collider2D* collider) {
+    CheckRegistration(collider);
     Ref<Collider2D> ref(collider);
     if (std::find(colliders_.begin(), colliders_.end(), ref) == colliders_.end()) colliders_.push_back(ref);
 }
@@ -198,10 +210,12 @@ void PhysicsSystem::RemoveCollider(Collider2D* collider) {
     Erase(colliders_, collider);
 }
 void PhysicsSystem::MarkDirty(Collider2D* collider) {
+    CheckRegistration(collider);
     Ref<Collider2D> ref(collider);
     if (std::find(dirty_.begin(), dirty_.end(), ref) == dirty_.end()) dirty_.push_back(ref);
 }
 void PhysicsSystem::AddJoint(WheelJoint2D* joint) {
+    CheckRegistration(joint);
     Ref<WheelJoint2D> ref(joint);
     if (std::find(joints_.begin(), joints_.end(), ref) == joints_.end()) joints_.push_back(ref);
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/app/Application.h"
+#include "engine/core/Screen.h"
 #include "engine/object/Object.h"
 
 namespace engine {
@@ -22,10 +22,10 @@ Camera* Camera::main() {
 }
 
 int Camera::pixelWidth() const {
-    return Application::screenWidth();
+    return Screen::width();
 }
 int Camera::pixelHeight() const {
-    return Application::screenHeight();
+    return Screen::height();
 }
 float Camera::aspect() const {
     int h = pixelHeight();

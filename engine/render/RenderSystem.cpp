@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Application.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/object/Object.h"
 #include "engine/render/Camera.h"
@@ -34,14 +34,12 @@ State& S() {
 }
 
 template <class F>
-void Guarded(const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("RenderSystem: ") + what + " failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string("RenderSystem: ") + what + " failed");
-    }
+void Guarded(const char* what, F&& f, engine::SourceLocation where = engine::SourceLocation::current()) {
+    GuardWith(std::forward<F>(f), [&](const char* text, bool known) {
+        std::string line = std::string("RenderSystem: ") + what + " failed";
+        if (known) line += std::string(": ") + text;
+        Log::Error(line, where);
+    });
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ Object* TemplateLoader::Build(const Json& doc, const std::string& file, Transfor
     Object* root = nullptr;
     try {
         root = b.BuildRoot(doc, parent);
-    } catch (...) {
+    } catch (...) {  // undo the half-built objects, then let the caller see the failure
         for (auto& r : created)
             if (r) World::Get().DestroyNow(r.get());
         throw;
@@ -234,7 +234,7 @@ std::vector<Object*> TemplateLoader::BuildScene(const Json& doc, const std::stri
         for (auto& oj : doc["objects"])
             b.sceneRoots.push_back(b.BuildObject(oj, nullptr, ""));
         b.RunDeferred();
-    } catch (...) {
+    } catch (...) {  // undo the half-built objects, then let the caller see the failure
         for (auto& r : created)
             if (r) World::Get().DestroyNow(r.get());
         throw;

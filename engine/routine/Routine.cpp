@@ -1,5 +1,6 @@
 #include "engine/routine/Routine.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/object/Component.h"
 
@@ -24,13 +25,7 @@ void Routine::promise_type::unhandled_exception() {
     std::string where = "a routine";
     if (state && state->owner)
         where = state->owner->typeName() + " routine on '" + state->owner->name() + "'";
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error("Exception in " + where + ": " + e.what());
-    } catch (...) {
-        Log::Error("Exception in " + where + ": unknown error");
-    }
+    engine::LogException("Exception in " + where + ": ", std::current_exception());
 }
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
 #include "engine/object/Component.h"
 #include "engine/routine/Task.h"
@@ -88,6 +90,8 @@ bool Due(const detail::Waiter& w, int64_t frame) {
 }  // namespace
 
 void Scheduler::Add(detail::Waiter waiter) {
+    PENROAD_ASSERT(MainThread::IsMainThread(), "a wait is added off the main thread");
+    PENROAD_ASSERT(waiter.handle, "a wait has no coroutine to resume");
     if (waiter.life && waiter.life->stopRequested) {
         // The routine asked to stop itself while running; it is suspended now, so it can go.
         auto onStopped = std::move(waiter.life->onStopped);
@@ -103,6 +107,7 @@ void Scheduler::Add(detail::Waiter waiter) {
 }
 
 void Scheduler::RunDue() {
+    PENROAD_ASSERT(MainThread::IsMainThread(), "the scheduler runs off the main thread");
     auto& s = S();
     int64_t frame = Time::frameCount();
     // Waits begun while running (this frame) stay for a later frame: `frame` check inside Due.
@@ -162,6 +167,7 @@ void Scheduler::RunDue() {
 }
 
 void Scheduler::RunEndOfFrame() {
+    PENROAD_ASSERT(MainThread::IsMainThread(), "the scheduler runs off the main thread");
     auto& s = S();
     std::vector<detail::Waiter> batch;
     batch.swap(s.endOfFrame);
@@ -170,6 +176,8 @@ void Scheduler::RunEndOfFrame() {
 }
 
 void Scheduler::AddInvoke(Component* owner, double at, std::function<void()> call) {
+    PENROAD_ASSERT(MainThread::IsMainThread(), "a delayed call is added off the main thread");
+    PENROAD_ASSERT(owner != nullptr, "a delayed call has no owner");
     S().invokes.push_back({Ref<Component>(owner), owner, at, std::move(call)});
 }
 

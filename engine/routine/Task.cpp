@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 
@@ -26,15 +27,8 @@ void CancellationTokenSource::Cancel() {
 namespace detail {
 
 void LogUnobserved(const std::exception_ptr& error, const std::string& name) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const OperationCanceled&) {
-        // A cancelled task ends quietly.
-    } catch (const std::exception& e) {
-        Log::Error("Task " + (name.empty() ? std::string("(unnamed)") : name) + " failed: " + e.what());
-    } catch (...) {
-        Log::Error("Task " + (name.empty() ? std::string("(unnamed)") : name) + " failed: unknown error");
-    }
+    if (Holds<OperationCanceled>(error)) return;  // a cancelled task ends quietly
+    LogException("Task " + (name.empty() ? std::string("(unnamed)") : name) + " failed: ", error);
 }
 
 namespace {

@@ -261,7 +261,7 @@ void WorkerAwaiter<F>::await_suspend(std::coroutine_handle<P> h) {
                 } else {
                     result->emplace(work());
                 }
-            } catch (...) {
+            } catch (...) {  // any throw travels to the awaiting coroutine, which rethrows it there
                 *error = std::current_exception();
             }
             PostResume(h, life, handover);

@@ -1,5 +1,6 @@
 #include "engine/serialize/Registry.h"
 
+#include "engine/object/ComponentTypeNames.h"
 #include "engine/object/Object.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ Registry& Registry::Get() {
 void Registry::Add(ComponentType type, std::type_index index) {
     std::string name = type.name;
     byName_[name] = std::make_unique<ComponentType>(std::move(type));
-    names_.insert_or_assign(index, name);
+    ComponentTypeNames::Set(index, name);
 }
 
 const ComponentType* Registry::Find(const std::string& name) const {
@@ -21,8 +22,7 @@ const ComponentType* Registry::Find(const std::string& name) const {
 }
 
 const std::string* Registry::NameOf(std::type_index type) const {
-    auto it = names_.find(type);
-    return it == names_.end() ? nullptr : &it->second;
+    return ComponentTypeNames::Find(type);
 }
 
 std::vector<std::string> Registry::Names() const {

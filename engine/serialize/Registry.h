@@ -57,7 +57,6 @@ public:
 private:
     void Add(ComponentType type, std::type_index index);
     std::map<std::string, std::unique_ptr<ComponentType>> byName_;
-    std::map<std::type_index, std::string> names_;
 };
 
 // Builds a registered component by name and gives it its type name.

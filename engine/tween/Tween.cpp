@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
@@ -68,15 +69,7 @@ std::string TargetName(const TweenBase& t) {
 
 template <class F>
 bool Guarded(TweenBase& t, const char* what, F&& f) {
-    try {
-        f();
-        return true;
-    } catch (const std::exception& e) {
-        Fail(t, what, e.what());
-    } catch (...) {
-        Fail(t, what, "unknown error");
-    }
-    return false;
+    return GuardWith(std::forward<F>(f), [&](const char* text, bool) { Fail(t, what, text); });
 }
 
 std::unique_ptr<State>& StatePtr() {

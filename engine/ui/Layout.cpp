@@ -7,14 +7,6 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
-namespace {
-float& At(Vec2& v, int axis) {
-    return axis == 0 ? v.x : v.y;
-}
-float At(const Vec2& v, int axis) {
-    return axis == 0 ? v.x : v.y;
-}
-}  // namespace
 
 // ---- LayoutGroup
 
@@ -64,10 +56,10 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     std::vector<float> mainSizes;
     float total = gap * static_cast<float>(kids.size() - 1);
     for (RectTransform* k : kids) {
-        mainSizes.push_back(At(k->size(), main));
+        mainSizes.push_back(k->size().At(main));
         total += mainSizes.back();
     }
-    float free = At(inner, main) - total;
+    float free = inner.At(main) - total;
     float slotExtra = 0;
     if (expandMain && free > 0) {
         float share = free / static_cast<float>(kids.size());
@@ -78,17 +70,17 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
             slotExtra = share;
         free = 0;
     }
-    float cursor = At(padStart, main) + free * At(align, main);
+    float cursor = padStart.At(main) + free * align.At(main);
     for (size_t i = 0; i < kids.size(); ++i) {
         RectTransform* k = kids[i];
-        float crossSize = controlCross ? At(inner, cross) : At(k->size(), cross);
-        float crossPos = At(padStart, cross) + (At(inner, cross) - crossSize) * At(align, cross);
-        float mainPos = cursor + slotExtra * At(align, main);
+        float crossSize = controlCross ? inner.At(cross) : k->size().At(cross);
+        float crossPos = padStart.At(cross) + (inner.At(cross) - crossSize) * align.At(cross);
+        float mainPos = cursor + slotExtra * align.At(main);
         Vec2 pos, sz;
-        At(pos, main) = mainPos;
-        At(pos, cross) = crossPos;
-        At(sz, main) = mainSizes[i];
-        At(sz, cross) = crossSize;
+        pos.At(main) = mainPos;
+        pos.At(cross) = crossPos;
+        sz.At(main) = mainSizes[i];
+        sz.At(cross) = crossSize;
         Place(*k, pos.x, pos.y, sz.x, sz.y);
         cursor += mainSizes[i] + slotExtra + gap;
     }
@@ -100,14 +92,14 @@ Vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() {
     float along = 0, across = 0;
     for (RectTransform* k : kids) {
         Vec2 s = k->size();
-        along += At(s, main);
-        across = std::max(across, At(s, cross));
+        along += s.At(main);
+        across = std::max(across, s.At(cross));
     }
     if (!kids.empty())
         along += (std::isfinite(spacing) ? spacing : 0.0f) * static_cast<float>(kids.size() - 1);
     Vec2 out;
-    At(out, main) = along;
-    At(out, cross) = across;
+    out.At(main) = along;
+    out.At(cross) = across;
     out.x += static_cast<float>(padding.left + padding.right);
     out.y += static_cast<float>(padding.top + padding.bottom);
     return out;

@@ -8,12 +8,6 @@
 
 namespace engine::ui {
 namespace {
-float& At(Vec2& v, int axis) {
-    return axis == 0 ? v.x : v.y;
-}
-float At(const Vec2& v, int axis) {
-    return axis == 0 ? v.x : v.y;
-}
 bool Finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
@@ -58,10 +52,10 @@ ScrollRect::Bounds ScrollRect::ContentBounds() {
     Bounds v = ViewBounds();
     Vec2 pivot = c->pivot();
     for (int axis = 0; axis < 2; ++axis) {
-        float excess = At(v.size(), axis) - At(b.size(), axis);
+        float excess = v.size().At(axis) - b.size().At(axis);
         if (excess > 0) {
-            At(b.min, axis) -= excess * At(pivot, axis);
-            At(b.max, axis) += excess * (1 - At(pivot, axis));
+            b.min.At(axis) -= excess * pivot.At(axis);
+            b.max.At(axis) += excess * (1 - pivot.At(axis));
         }
     }
     return b;
@@ -74,12 +68,12 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) {
     bool axes[2] = {horizontal, vertical};
     for (int axis = 0; axis < 2; ++axis) {
         if (!axes[axis]) continue;
-        float lo = At(c.min, axis) + At(delta, axis), hi = At(c.max, axis) + At(delta, axis);
-        float minOffset = At(v.min, axis) - lo, maxOffset = At(v.max, axis) - hi;
+        float lo = c.min.At(axis) + delta.At(axis), hi = c.max.At(axis) + delta.At(axis);
+        float minOffset = v.min.At(axis) - lo, maxOffset = v.max.At(axis) - hi;
         if (minOffset < -0.001f)
-            At(offset, axis) = minOffset;
+            offset.At(axis) = minOffset;
         else if (maxOffset > 0.001f)
-            At(offset, axis) = maxOffset;
+            offset.At(axis) = maxOffset;
     }
     return offset;
 }
@@ -100,11 +94,11 @@ Vec2 ScrollRect::normalizedPosition() {
     if (!content) return out;
     Bounds c = ContentBounds(), v = ViewBounds();
     for (int axis = 0; axis < 2; ++axis) {
-        float hidden = At(c.size(), axis) - At(v.size(), axis);
+        float hidden = c.size().At(axis) - v.size().At(axis);
         if (hidden <= 0.001f)
-            At(out, axis) = At(v.min, axis) > At(c.min, axis) + 0.001f ? 1.0f : 0.0f;
+            out.At(axis) = v.min.At(axis) > c.min.At(axis) + 0.001f ? 1.0f : 0.0f;
         else
-            At(out, axis) = (At(v.min, axis) - At(c.min, axis)) / hidden;
+            out.At(axis) = (v.min.At(axis) - c.min.At(axis)) / hidden;
     }
     return out;
 }
@@ -114,14 +108,14 @@ void ScrollRect::SetNormalizedAxis(int axis, float value) {
     if (c == nullptr || !std::isfinite(value)) return;
     if (movementType == MovementType::Clamped) value = std::clamp(value, 0.0f, 1.0f);
     Bounds cb = ContentBounds(), v = ViewBounds();
-    float hidden = At(cb.size(), axis) - At(v.size(), axis);
-    float wantedMin = At(v.min, axis) - value * hidden;
+    float hidden = cb.size().At(axis) - v.size().At(axis);
+    float wantedMin = v.min.At(axis) - value * hidden;
     Vec2 pos = c->anchoredPosition();
-    float target = At(pos, axis) + wantedMin - At(cb.min, axis);
-    if (std::fabs(At(pos, axis) - target) > 0.01f) {
-        At(pos, axis) = target;
+    float target = pos.At(axis) + wantedMin - cb.min.At(axis);
+    if (std::fabs(pos.At(axis) - target) > 0.01f) {
+        pos.At(axis) = target;
         c->SetAnchoredPosition(pos);
-        At(velocity_, axis) = 0;
+        velocity_.At(axis) = 0;
         onValueChanged.Invoke(normalizedPosition());
     }
 }
@@ -181,11 +175,11 @@ void ScrollRect::LateUpdate() {
     if (!dragging_ && (offset != Vec2{} || velocity_ != Vec2{})) {
         Vec2 position = c->anchoredPosition();
         for (int axis = 0; axis < 2; ++axis) {
-            float& vel = At(velocity_, axis);
-            if (inertia && At(offset, axis) == 0) {
+            float& vel = velocity_.At(axis);
+            if (inertia && offset.At(axis) == 0) {
                 vel *= std::pow(std::clamp(decelerationRate, 0.0f, 1.0f), dt);
                 if (std::fabs(vel) < 1) vel = 0;
-                At(position, axis) += vel * dt;
+                position.At(axis) += vel * dt;
             } else {
                 vel = 0;
             }

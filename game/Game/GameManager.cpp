@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
@@ -22,14 +23,9 @@ std::string LevelText() {
 
 // Each tracker call has its own guard: a failing tracker never stops the level flow.
 template <class F>
-void Track(F&& call, const char* failure) {
-    try {
-        call(GameServices::Get());
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string(failure) + e.what());
-    } catch (...) {
-        engine::Log::Error(std::string(failure) + "unknown error");
-    }
+void Track(F&& call, const char* failure, engine::SourceLocation where = engine::SourceLocation::current()) {
+    engine::Guard(
+        failure, [&] { call(GameServices::Get()); }, where);
 }
 }  // namespace
 

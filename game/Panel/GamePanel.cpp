@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+// GameManager and GamePanel call each other (the manager drives the bar, its buttons restart or skip the
+// level): an include circle kept on purpose.
 #include "game/Game/GameManager.h"
 #include "game/Panel/SettingPanel.h"
 #include "game/Panel/ShopPanel.h"

@@ -1,6 +1,8 @@
 #include "game/Panel/ShowMoney.h"
 
 #include "engine/tween/Tween.h"
+// EndPanel and ShowMoney call each other (the panel starts the coins, the last coin home updates the
+// panel): an include circle kept on purpose.
 #include "game/Panel/EndPanel.h"
 #include "game/ProjectBase/Music/MusicMgr.h"
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "platform/Internal.h"
 #include "platform/Platform.h"
@@ -437,13 +438,8 @@ void CallProxy(const std::shared_ptr<AndroidJavaProxy>& proxy, const std::string
                const JavaArgs& args) {
     if (!proxy) return;
     Trace::Write("java", proxy->JavaInterface() + "." + method, ArgsJson(args));
-    try {
-        proxy->Invoke(method, args);
-    } catch (const std::exception& e) {
-        engine::Log::Error("java: " + proxy->JavaInterface() + "." + method + " threw " + e.what());
-    } catch (...) {
-        engine::Log::Error("java: " + proxy->JavaInterface() + "." + method + " threw an unknown error");
-    }
+    std::string call = "java: " + proxy->JavaInterface() + "." + method + " threw ";
+    engine::Guard(engine::GuardLines{call, call + "an unknown error"}, [&] { proxy->Invoke(method, args); });
 }
 
 void ThrowJava(const std::string& exceptionClass, const std::string& message) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "sdk/Ads/AdsLogic.h"
@@ -93,14 +94,8 @@ std::string PlacementOf(AdmobAdsSdk::Format format) {
 }
 
 template <class F>
-void Guard(const char* operation, F&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("AdmobAdsSdk: ") + operation + " failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string("AdmobAdsSdk: ") + operation + " failed: unknown error");
-    }
+void Guard(const char* operation, F&& fn, engine::SourceLocation where = engine::SourceLocation::current()) {
+    engine::Guard(std::string("AdmobAdsSdk: ") + operation + " failed: ", std::forward<F>(fn), where);
 }
 
 // Any thread: the GameAnalytics ad event of `format`.

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "sdk/Ads/AdsStore.h"
 #include "sdk/Scripts/ForceInterstitialHelper.h"
@@ -10,14 +11,8 @@ namespace SDPackage {
 namespace {
 
 template <class F>
-void RunLogged(const char* what, F&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string(what) + " failed: " + e.what());
-    } catch (...) {
-        engine::Log::Error(std::string(what) + " failed: unknown error");
-    }
+void RunLogged(const char* what, F&& fn, engine::SourceLocation where = engine::SourceLocation::current()) {
+    engine::Guard(std::string(what) + " failed: ", std::forward<F>(fn), where);
 }
 
 }  // namespace

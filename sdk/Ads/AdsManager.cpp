@@ -4,6 +4,7 @@
 #include <charconv>
 #include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
@@ -70,14 +71,10 @@ void AdsManager::Awake() {
         platform::GameAnalytics::OnRemoteConfigsUpdatedEvent().Add([this] { OnRemoteConfigsUpdate(); });
 
     if (partnerTrackerSetup) {
-        try {
+        engine::Guard("[VEXA Analytics] VexaGameAnalyticsManager 初始化失败: ", [&] {
             partnerTrackerSetup(SDPackage::AdsStore::AppIdentifier());
             Log::Info("[VEXA Analytics] VexaGameAnalyticsManager 初始化成功");
-        } catch (const std::exception& e) {
-            Log::Error(std::string("[VEXA Analytics] VexaGameAnalyticsManager 初始化失败: ") + e.what());
-        } catch (...) {
-            Log::Error("[VEXA Analytics] VexaGameAnalyticsManager 初始化失败: unknown error");
-        }
+        });
     }
 
     OnRemoteConfigsUpdate();

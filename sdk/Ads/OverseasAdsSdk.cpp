@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "sdk/Ads/AdsLogic.h"
 #include "sdk/Ads/OverSeaAdsCallBack.h"
@@ -90,14 +91,8 @@ const FormatInfo& InfoOf(OverseasAdsSdk::Format format) {
 
 // Runs `fn`; a throw is logged as `errorLine` + the exception's text.
 template <class F>
-void Guard(const char* errorLine, F&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(errorLine + std::string(e.what()));
-    } catch (...) {
-        Log::Error(errorLine + std::string("unknown error"));
-    }
+void Guard(const char* errorLine, F&& fn, engine::SourceLocation where = engine::SourceLocation::current()) {
+    engine::Guard(errorLine, std::forward<F>(fn), where);
 }
 
 const std::string& FirstNonEmpty(const std::string& a, const std::string& b) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "sdk/Firebase/FirebaseAutoInitializer.h"
@@ -11,14 +12,9 @@ using platform::firebase::FirebaseAnalytics;
 
 namespace {
 
-void RunLogged(const std::function<void()>& action, const char* what) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("FirebaseAnalyticsService: ") + what + ":\n" + e.what());
-    } catch (...) {
-        Log::Error(std::string("FirebaseAnalyticsService: ") + what + ":\nunknown error");
-    }
+void RunLogged(const std::function<void()>& action, const char* what,
+               engine::SourceLocation where = engine::SourceLocation::current()) {
+    engine::Guard(std::string("FirebaseAnalyticsService: ") + what + ":\n", action, where);
 }
 
 }  // namespace

@@ -23,11 +23,16 @@
 #include "engine/resources/Resources.h"
 #include "engine/settings/Settings.h"
 #include "game/Game/CameraController.h"
+#include "game/Game/Cannon.h"
 #include "game/Game/CarController.h"
+#include "game/Game/Coin.h"
+#include "game/Game/Flag.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/LevelInfo.h"
 #include "game/Game/LineTip.h"
-#include "game/Game/Props.h"
+#include "game/Game/Person.h"
+#include "game/Game/Saw.h"
+#include "game/Game/Trigger.h"
 #include "game/UserData.h"
 
 namespace maptest {

@@ -11,9 +11,12 @@
 #include "engine/object/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/Game/Cannon.h"
 #include "game/Game/CarController.h"
+#include "game/Game/Flag.h"
 #include "game/Game/LineTip.h"
-#include "game/Game/Props.h"
+#include "game/Game/Person.h"
+#include "game/Game/Trigger.h"
 
 namespace levelplay {
 

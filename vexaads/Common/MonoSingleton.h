@@ -7,6 +7,7 @@
 
 #include "basespace/TypeName.h"
 #include "engine/core/Log.h"
+#include "engine/object/FindOrCreateSingleton.h"
 #include "engine/object/Object.h"
 
 namespace VexaAds {
@@ -21,16 +22,9 @@ public:
             return nullptr;
         }
         std::lock_guard lock(_lock);
-        if (!_instance) {
-            _instance = engine::FindObjectOfType<T>();
-            if (!_instance) {
-                engine::Object* object = engine::Object::Create("(singleton) " + BaseSpace::TypeName<T>());
-                T* created = object->AddComponent<T>();  // its Awake registers it at once
-                _instance = created;
-                engine::DontDestroyOnLoad(object);
-            }
-        }
-        return _instance.get();
+        // A made one's Awake registers it at once.
+        return engine::FindOrCreateSingleton(_instance,
+                                             [] { return "(singleton) " + BaseSpace::TypeName<T>(); });
     }
 
     static bool IsDestroy() { return applicationIsQuitting; }
