@@ -32,7 +32,9 @@ using engine::Vec2;
 using gametest::GameSceneTest;
 
 TEST_F(GameSceneTest, FiftyRebuildsLeaveNoStaleListener) {
-    SaveLevel(4);  // map 3: a car, an automatic and a plate-driven cannon, a flag, a bystander
+    // A car, an automatic and a plate-driven cannon, a flag, a bystander.
+    UseMapFixture(3, "cannons_and_plate.json");
+    SaveLevel(4);
     LoadGameScene();
     auto* ec = EventCenter::GetInstance();
     gm().LoadLevl();

@@ -238,7 +238,8 @@ TEST_F(GameSceneTest, ABystanderHitByThePlayersCarStopsItAndEndsTheAttempt07Seco
 }
 
 TEST_F(GameSceneTest, CannonsFireOnceAutomaticAtReleaseAndThePlateDrivenOneOnItsFirstPress) {
-    SaveLevel(4);  // map 3
+    UseMapFixture(3, "cannons_and_plate.json");
+    SaveLevel(4);
     LoadGameScene();
     auto* autoCannon = Find<Cannon>("CannonAuto");
     auto* plateCannon = Find<Cannon>("CannonPlate");

@@ -112,6 +112,33 @@ void GameSceneTest::SaveLevel(int level) {
     UserData::ResetForTests();
 }
 
+void GameSceneTest::UseMapFixture(int map, const std::string& fixture) {
+    namespace fs = std::filesystem;
+    // Links to the shipped files, but along the path to the map, whose folders are made here.
+    const fs::path shipped = PENROAD_ASSETS_DIR;
+    const fs::path root = TempDir() / "assets";
+    const fs::path mapFile = fs::path("models") / "maps" / (std::to_string(map) + ".json");
+    fs::path made = root;
+    fs::create_directories(root);
+    fs::path rel;
+    for (const auto& part : mapFile.parent_path()) {
+        for (const auto& entry : fs::directory_iterator(shipped / rel)) {
+            if (entry.path().filename() != part)
+                fs::create_symlink(entry.path(), made / entry.path().filename());
+        }
+        rel /= part;
+        made /= part;
+        fs::create_directory(made);
+    }
+    for (const auto& entry : fs::directory_iterator(shipped / rel)) {
+        if (entry.path().filename() != mapFile.filename())
+            fs::create_symlink(entry.path(), made / entry.path().filename());
+    }
+    fs::copy_file(fs::path(PENROAD_SOURCE_DIR) / "tests" / "fixtures" / "maps" / fixture, root / mapFile);
+    engine::Resources::SetRoot(root.string());
+    engine::Resources::ClearCache();
+}
+
 void GameSceneTest::LoadGameScene(bool intro) {
     engine::SceneManager::LoadScene(1);
     RunFrames(2);  // the load at the end of the first frame, the starts in the second

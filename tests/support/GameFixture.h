@@ -29,6 +29,10 @@ protected:
 
     // Saves a record at `level` (map level - 1) in the data folder.
     void SaveLevel(int level);
+    // Plays `fixture` (tests/fixtures/maps/) in place of map `map`: the resource store becomes the shipped
+    // assets with that one file swapped, so a test of a game rule keeps its layout when the shipped maps
+    // change.
+    void UseMapFixture(int map, const std::string& fixture);
     // Loads the game scene (build index 1), runs the frame that builds it and, unless `intro`, ends the intro
     // bar at once so the player can draw from the next frame.
     void LoadGameScene(bool intro = false);
