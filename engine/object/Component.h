@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/RoutineOwner.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ class Collider2D;
 struct Collision2D;
 class PhysicsSystem;
 
-class Component : public EngineObject {
+class Component : public RoutineOwner {
 public:
     ~Component() override;
 
@@ -31,6 +32,8 @@ public:
     bool isActiveAndEnabled() const;
     // The registered type name ("GameManager"), or the C++ name for unregistered types.
     const std::string& typeName() const;
+    std::string RoutineOwnerType() const override { return typeName(); }
+    std::string RoutineOwnerName() const override { return name(); }
 
     template <class T>
     T* GetComponent() const;
@@ -71,10 +74,9 @@ protected:
 private:
     friend class Object;
     friend class World;
-    friend struct detail::RoutineAccess;
     friend class PhysicsSystem;  // delivers the contact hooks
 
-    void ForgetRoutine(detail::RoutineState* state);
+    void ForgetRoutine(detail::RoutineState* state) override;
 
     Object* object_ = nullptr;
     const std::string* typeName_ = nullptr;

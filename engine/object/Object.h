@@ -7,7 +7,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/ComponentCast.h"
-#include "engine/object/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/object/Transform.h"
 
 namespace engine {

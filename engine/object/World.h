@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 

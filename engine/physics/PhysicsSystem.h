@@ -15,7 +15,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Math.h"
-#include "engine/object/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace engine {

@@ -2,13 +2,13 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
-#include "engine/object/Component.h"
+#include "engine/routine/RoutineOwner.h"
 
 namespace engine {
 
 namespace detail {
 struct RoutineAccess {
-    static void Forget(Component* owner, RoutineState* state) { owner->ForgetRoutine(state); }
+    static void Forget(RoutineOwner* owner, RoutineState* state) { owner->ForgetRoutine(state); }
 };
 }  // namespace detail
 
@@ -24,7 +24,7 @@ void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<pr
 void Routine::promise_type::unhandled_exception() {
     std::string where = "a routine";
     if (state && state->owner)
-        where = state->owner->typeName() + " routine on '" + state->owner->name() + "'";
+        where = state->owner->RoutineOwnerType() + " routine on '" + state->owner->RoutineOwnerName() + "'";
     engine::LogException("Exception in " + where + ": ", std::current_exception());
 }
 

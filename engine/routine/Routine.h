@@ -12,13 +12,13 @@
 
 namespace engine {
 
-class Component;
+class RoutineOwner;
 
 namespace detail {
 struct RoutineState {
     std::coroutine_handle<> handle;
     std::shared_ptr<Life> life;
-    Component* owner = nullptr;
+    RoutineOwner* owner = nullptr;
     bool done = false;
 };
 struct RoutineAccess;

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
-#include "engine/object/Component.h"
+#include "engine/routine/RoutineOwner.h"
 #include "engine/routine/Task.h"
 
 namespace engine {
@@ -40,8 +40,8 @@ bool IsRunning(const Life* life) {
 namespace {
 
 struct InvokeEntry {
-    Ref<Component> owner;
-    const Component* ownerKey;
+    Ref<RoutineOwner> owner;
+    const RoutineOwner* ownerKey;
     double at;
     std::function<void()> call;
     bool cancelled = false;
@@ -159,9 +159,9 @@ void Scheduler::RunDue() {
         try {
             e.call();
         } catch (const std::exception& ex) {
-            Component* c = e.owner.get();
-            Log::Error("Exception in " + (c ? c->typeName() : std::string("?")) + ".Invoke on '" +
-                       (c ? c->name() : std::string("?")) + "': " + ex.what());
+            RoutineOwner* c = e.owner.get();
+            Log::Error("Exception in " + (c ? c->RoutineOwnerType() : std::string("?")) + ".Invoke on '" +
+                       (c ? c->RoutineOwnerName() : std::string("?")) + "': " + ex.what());
         }
     }
 }
@@ -175,18 +175,18 @@ void Scheduler::RunEndOfFrame() {
         Resume(w);
 }
 
-void Scheduler::AddInvoke(Component* owner, double at, std::function<void()> call) {
+void Scheduler::AddInvoke(RoutineOwner* owner, double at, std::function<void()> call) {
     PENROAD_ASSERT(MainThread::IsMainThread(), "a delayed call is added off the main thread");
     PENROAD_ASSERT(owner != nullptr, "a delayed call has no owner");
-    S().invokes.push_back({Ref<Component>(owner), owner, at, std::move(call)});
+    S().invokes.push_back({Ref<RoutineOwner>(owner), owner, at, std::move(call)});
 }
 
-void Scheduler::CancelInvokes(const Component* owner) {
+void Scheduler::CancelInvokes(const RoutineOwner* owner) {
     for (auto& e : S().invokes)
         if (e.ownerKey == owner) e.cancelled = true;
 }
 
-bool Scheduler::HasInvokes(const Component* owner) {
+bool Scheduler::HasInvokes(const RoutineOwner* owner) {
     for (auto& e : S().invokes)
         if (e.ownerKey == owner && !e.cancelled && e.owner) return true;
     return false;

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/object/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
-class Component;
+class RoutineOwner;
 
 namespace detail {
 
@@ -56,9 +56,9 @@ public:
     // Frame phase after rendering.
     static void RunEndOfFrame();
     // Delayed call owned by a component; runs on scaled time while the component lives.
-    static void AddInvoke(Component* owner, double at, std::function<void()> call);
-    static void CancelInvokes(const Component* owner);
-    static bool HasInvokes(const Component* owner);
+    static void AddInvoke(RoutineOwner* owner, double at, std::function<void()> call);
+    static void CancelInvokes(const RoutineOwner* owner);
+    static bool HasInvokes(const RoutineOwner* owner);
     // Coroutine frames that belong to nobody but the scheduler (detached tasks) are destroyed here at
     // shutdown.
     static void AdoptDetached(std::coroutine_handle<> handle, std::shared_ptr<detail::Life> life);

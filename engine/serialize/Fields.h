@@ -14,7 +14,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/object/Object.h"
-#include "engine/object/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 #include "engine/object/Component.h"
-#include "engine/object/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/serialize/Fields.h"
 
 namespace engine::ui {

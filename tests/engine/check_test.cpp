@@ -4,7 +4,7 @@
 
 #include "engine/core/Check.h"
 #include "engine/core/MainThread.h"
-#include "engine/object/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace {
 

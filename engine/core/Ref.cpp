@@ -1,4 +1,4 @@
-#include "engine/object/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine::detail {
 
