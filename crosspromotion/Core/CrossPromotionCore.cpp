@@ -38,8 +38,7 @@ engine::Task<void> CrossPromotionCore::StartupQuery() {
     std::exception_ptr failure;
     try {
         info = co_await Network::HttpHandler::Instance()->GetReportDomain();
-    } catch (
-        ...) {  // a coroutine cannot co_await inside a guard's callable: keep the failure for the line below
+    } catch (...) {  // no co_await inside a guard's callable: kept for the line below
         failure = std::current_exception();
     }
     // The core may have been destroyed while the query ran.

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "engine/core/Files.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -410,11 +411,7 @@ void TellUrlListener(const std::string& url, bool opened, const std::string& not
         listener = State().urlListener;
     }
     if (!listener) return;
-    try {
-        listener(url, opened, note);
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Application: the link listener failed: ") + e.what());
-    }
+    Guard("Application: the link listener failed: ", [&] { listener(url, opened, note); });
 }
 }  // namespace
 
