@@ -14,20 +14,13 @@
 
 #include "crosspromotion/CpServer.h"
 #include "engine/core/Files.h"
+#include "support/AppRun.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using nlohmann::json;
-
-int RunGame(const std::vector<std::string>& args) {
-    std::vector<std::string> all{std::string(PENROAD_BINARY_DIR) + "/app/penroad"};
-    all.insert(all.end(), args.begin(), args.end());
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    return testing_support::RunProcess(std::move(all));
-}
 
 std::string Fixture(const std::string& name) {
     return std::string(PENROAD_SOURCE_DIR) + "/tests/fixtures/" + name;
@@ -86,10 +79,10 @@ TEST(AppOutsideTest, AttributionRegistersOnTheFirstStartLogsInEveryStartAndSends
     std::filesystem::path data = dir / "data";
     // First start: a won level claimed, so the game advances to level 2 once.
     std::filesystem::path log1 = dir / "log1.txt", trace1 = dir / "trace1.jsonl";
-    ASSERT_EQ(
-        RunGame({"--headless", "--seconds", "25", "--data-dir", data.string(), "--log", log1.string(),
-                 "--platform-trace", trace1.string(), "--input", Fixture("app_map0_bridge_claim.jsonl")}),
-        0);
+    ASSERT_EQ(testing_support::RunApp({"--headless", "--seconds", "25", "--data-dir", data.string(), "--log",
+                                       log1.string(), "--platform-trace", trace1.string(), "--input",
+                                       Fixture("app_map0_bridge_claim.jsonl")}),
+              0);
     auto record = engine::ReadFile((data / "UserData.json").string());
     ASSERT_TRUE(record);
     ASSERT_EQ(record->rfind("{\"currentLevel\":2,", 0), 0u) << *record;
@@ -106,8 +99,8 @@ TEST(AppOutsideTest, AttributionRegistersOnTheFirstStartLogsInEveryStartAndSends
 
     // Second start on the same install: the login alone.
     std::filesystem::path trace2 = dir / "trace2.jsonl";
-    ASSERT_EQ(RunGame({"--headless", "--seconds", "3", "--data-dir", data.string(), "--platform-trace",
-                       trace2.string()}),
+    ASSERT_EQ(testing_support::RunApp({"--headless", "--seconds", "3", "--data-dir", data.string(),
+                                       "--platform-trace", trace2.string()}),
               0);
     EXPECT_EQ(AdjustTokens(ReadTrace(trace2)), (std::vector<std::string>{"pr0lgn"}));
     EXPECT_EQ(Stored(data, "AdjustRegister"), registered);
@@ -134,9 +127,9 @@ TEST(AppOutsideTest, APauseAndResumeReachTheAdSdkAndThePatternDecidesTheAppOpenA
                                             "{\"scene\": \"GameScene\"}\n"
                                             "{\"t\": 6, \"type\": \"pause\"}\n"
                                             "{\"t\": 8, \"type\": \"resume\"}\n"));
-        ASSERT_EQ(RunGame({"--headless", "--seconds", "20", "--data-dir", data.string(), "--log",
-                           log.string(), "--platform", config.string(), "--platform-trace", trace.string(),
-                           "--input", input.string()}),
+        ASSERT_EQ(testing_support::RunApp({"--headless", "--seconds", "20", "--data-dir", data.string(),
+                                           "--log", log.string(), "--platform", config.string(),
+                                           "--platform-trace", trace.string(), "--input", input.string()}),
                   0);
         auto entries = ReadTrace(trace);
         auto states = Calls(entries, "admob", "AppStateEventNotifier.AppStateChanged");
@@ -216,9 +209,10 @@ TEST(AppOutsideTest, APlayPressThenAnInstallTwentySecondsLaterPaysTheDailyReward
         net["_productionConfig"]["resourceBaseUrl"] = server.Base() + "/res";
         ASSERT_TRUE(engine::WriteFileAtomic((assets / "Config" / "NetworkConfig.json").string(), net.dump()));
         ASSERT_TRUE(engine::WriteFileAtomic(config.string(), c.platform));
-        ASSERT_EQ(RunGame({"--headless", "--seconds", "42", "--assets", assets.string(), "--data-dir",
-                           data.string(), "--platform", config.string(), "--platform-trace", trace.string(),
-                           "--input", Fixture("app_cross_promotion_play_claim.jsonl")}),
+        ASSERT_EQ(testing_support::RunApp({"--headless", "--seconds", "42", "--assets", assets.string(),
+                                           "--data-dir", data.string(), "--platform", config.string(),
+                                           "--platform-trace", trace.string(), "--input",
+                                           Fixture("app_cross_promotion_play_claim.jsonl")}),
                   0);
 
         auto entries = ReadTrace(trace);

@@ -7,18 +7,11 @@
 #include <vector>
 
 #include "engine/core/Files.h"
+#include "support/AppRun.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
 namespace {
-
-int RunGame(const std::vector<std::string>& args) {
-    std::vector<std::string> all{std::string(PENROAD_BINARY_DIR) + "/app/penroad"};
-    all.insert(all.end(), args.begin(), args.end());
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    return testing_support::RunProcess(std::move(all));
-}
 
 std::string Fixture(const std::string& name) {
     return std::string(PENROAD_SOURCE_DIR) + "/tests/fixtures/" + name;
@@ -34,10 +27,10 @@ std::string TrackerCall(const std::string& method, const std::string& level) {
 TEST(AppRunTest, AReplayedBridgeStrokeWinsAndTheClaimAdvancesTheRecord) {
     testing_support::TempDir dir;
     std::filesystem::path data = dir / "data", log = dir / "log.txt", trace = dir / "trace.jsonl";
-    ASSERT_EQ(
-        RunGame({"--headless", "--seconds", "25", "--data-dir", data.string(), "--log", log.string(),
-                 "--platform-trace", trace.string(), "--input", Fixture("app_map0_bridge_claim.jsonl")}),
-        0);
+    ASSERT_EQ(testing_support::RunApp({"--headless", "--seconds", "25", "--data-dir", data.string(), "--log",
+                                       log.string(), "--platform-trace", trace.string(), "--input",
+                                       Fixture("app_map0_bridge_claim.jsonl")}),
+              0);
     auto text = engine::ReadFile(log.string());
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("Flag: 'Flag' passed, every flag is finished"), std::string::npos) << *text;
@@ -59,8 +52,9 @@ TEST(AppRunTest, AReplayedBridgeStrokeWinsAndTheClaimAdvancesTheRecord) {
 TEST(AppRunTest, AStrokeThatBridgesNothingLosesAndLeavesTheRecordAlone) {
     testing_support::TempDir dir;
     std::filesystem::path data = dir / "data", log = dir / "log.txt", trace = dir / "trace.jsonl";
-    ASSERT_EQ(RunGame({"--headless", "--seconds", "18", "--data-dir", data.string(), "--log", log.string(),
-                       "--platform-trace", trace.string(), "--input", Fixture("app_sky_stroke.jsonl")}),
+    ASSERT_EQ(testing_support::RunApp({"--headless", "--seconds", "18", "--data-dir", data.string(), "--log",
+                                       log.string(), "--platform-trace", trace.string(), "--input",
+                                       Fixture("app_sky_stroke.jsonl")}),
               0);
     auto text = engine::ReadFile(log.string());
     ASSERT_TRUE(text);
@@ -101,10 +95,11 @@ TEST(AppRunTest, FiveTimesAfterAWinPaysFiveRewardsThroughTheChosenBackend) {
             std::string("{\"gameAnalytics\": {\"abTestingId\": \"KQRV7_ZPLH3mwYbnJdsx8k4T\", "
                         "\"abTestingVariantId\": \"") +
                 c.variant + "\"}}"));
-        ASSERT_EQ(RunGame({"--headless", "--seconds", "25", "--data-dir", data.string(), "--log",
-                           log.string(), "--platform", config.string(), "--platform-trace", trace.string(),
-                           "--input", Fixture("app_map0_bridge_five_times.jsonl")}),
-                  0);
+        ASSERT_EQ(
+            testing_support::RunApp({"--headless", "--seconds", "25", "--data-dir", data.string(), "--log",
+                                     log.string(), "--platform", config.string(), "--platform-trace",
+                                     trace.string(), "--input", Fixture("app_map0_bridge_five_times.jsonl")}),
+            0);
         auto text = engine::ReadFile(log.string());
         ASSERT_TRUE(text);
         EXPECT_NE(text->find(c.decision), std::string::npos) << *text;

@@ -31,6 +31,7 @@
 #include "sdk/Ads/AdsLogic.h"
 #include "sdk/Ads/AdsManager.h"
 #include "sdk/SdkComponents.h"
+#include "support/AppRun.h"
 #include "vexaads/VexaAdsComponents.h"
 
 namespace gametest {
@@ -113,28 +114,11 @@ void GameSceneTest::SaveLevel(int level) {
 }
 
 void GameSceneTest::UseMapFixture(int map, const std::string& fixture) {
-    namespace fs = std::filesystem;
-    // Links to the shipped files, but along the path to the map, whose folders are made here.
-    const fs::path shipped = PENROAD_ASSETS_DIR;
-    const fs::path root = TempDir() / "assets";
-    const fs::path mapFile = fs::path("models") / "maps" / (std::to_string(map) + ".json");
-    fs::path made = root;
-    fs::create_directories(root);
-    fs::path rel;
-    for (const auto& part : mapFile.parent_path()) {
-        for (const auto& entry : fs::directory_iterator(shipped / rel)) {
-            if (entry.path().filename() != part)
-                fs::create_symlink(entry.path(), made / entry.path().filename());
-        }
-        rel /= part;
-        made /= part;
-        fs::create_directory(made);
-    }
-    for (const auto& entry : fs::directory_iterator(shipped / rel)) {
-        if (entry.path().filename() != mapFile.filename())
-            fs::create_symlink(entry.path(), made / entry.path().filename());
-    }
-    fs::copy_file(fs::path(PENROAD_SOURCE_DIR) / "tests" / "fixtures" / "maps" / fixture, root / mapFile);
+    std::ifstream in(std::string(PENROAD_SOURCE_DIR) + "/tests/fixtures/maps/" + fixture, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty()) << "no map fixture " << fixture;
+    const auto root = TempDir() / "assets";
+    testing_support::MakeAppAssets(root, {{"models/maps/" + std::to_string(map) + ".json", text}});
     engine::Resources::SetRoot(root.string());
     engine::Resources::ClearCache();
 }
