@@ -22,6 +22,7 @@ BEFORE = {
     "render1080": "30 ms wall, 27 ms CPU",
     "render540": "not measured",
     "startup": "0.37-0.51 s wall, 0.32-0.34 s CPU",
+    "firstdrawn": "not measured",
     "mem60": "75 MB",
     "memshot": "146 MB (15 s)",
     "window": "11.4 s CPU (107% of a core), 228 MB peak",
@@ -62,6 +63,9 @@ def game_runs(binary, tmp):
     out = {}
     starts = [headless("start%d" % i, "--seconds", "0.01") for i in range(5)]
     out["startup"] = (statistics.median(s[0] for s in starts), statistics.median(s[1] for s in starts))
+    drawn = [headless("drawn%d" % i, "--seconds", "0.01", "--screenshot", os.path.join(tmp, "first%d.png" % i))
+             for i in range(5)]
+    out["firstdrawn"] = (statistics.median(s[0] for s in drawn), statistics.median(s[1] for s in drawn))
     out["mem60"] = headless("mem60", "--seconds", "60")
     out["memshot"] = headless("memshot", "--seconds", "15", "--screenshot", os.path.join(tmp, "shot.png"))
     out["window"] = window_session(binary, tmp)
@@ -250,6 +254,8 @@ def main():
                      "%.1f ms wall, %.1f ms CPU" % (r["real_time"], r["cpu_time"]) if r else "-"))
     rows.append(("start to first frame (`--headless --seconds 0.01`, median of 5)", "startup",
                  "%.2f s wall, %.2f s CPU" % runs["startup"]))
+    rows.append(("start to first drawn frame (the same with `--screenshot`, median of 5; target under 0.2 s CPU)",
+                 "firstdrawn", "%.2f s wall, %.2f s CPU" % runs["firstdrawn"]))
     rows.append(("peak memory, 60 s headless", "mem60", "%.0f MB" % runs["mem60"][2]))
     rows.append(("peak memory with `--screenshot` over 15 s", "memshot", "%.0f MB" % runs["memshot"][2]))
     win = runs["window"]

@@ -197,6 +197,30 @@ bool SvgDeclaredSize(std::span<const uint8_t> bytes, float& w, float& h) {
     return std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0;
 }
 
+// True when the root <svg> gives both sides as plain pixel numbers, the one form in which the rasteriser's
+// own size is known without parsing the whole picture: ceil of each side.
+bool SvgPlainPixelSize(std::span<const uint8_t> bytes, int& w, int& h) {
+    std::string text(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(bytes.size(), 64 * 1024));
+    size_t start = text.find("<svg");
+    if (start == std::string::npos) return false;
+    size_t end = text.find('>', start);
+    if (end == std::string::npos) return false;
+    std::string tag = text.substr(start, end - start);
+    auto side = [&tag](const char* name, int& out) {
+        std::string v = SvgAttribute(tag, name);
+        if (v.size() > 2 && v.compare(v.size() - 2, 2, "px") == 0) v.resize(v.size() - 2);
+        if (v.empty() || v.find_first_not_of("0123456789.") != std::string::npos) return false;
+        char* e = nullptr;
+        float f = std::strtof(v.c_str(), &e);
+        if (e == nullptr || *e != '\0' || !std::isfinite(f) || f <= 0 ||
+            std::ceil(f) > Texture::kMaxSvgRasterSide)
+            return false;
+        out = static_cast<int>(std::ceil(f));
+        return true;
+    };
+    return side("width", w) && side("height", h);
+}
+
 }  // namespace
 
 bool Texture::ProbeSize(std::span<const uint8_t> b, int& width, int& height) {
@@ -301,6 +325,15 @@ TexturePtr Texture::LoadFile(const std::string& path, int targetWidth) {
     std::shared_ptr<Texture> t(new Texture());
     t->name_ = path;
     t->svgSource_ = std::move(bytes);
+    t->rasterTargetWidth_ = targetWidth;
+    int plainW = 0, plainH = 0;
+    if (SvgPlainPixelSize(t->svgSource_, plainW, plainH)) {
+        // The size is known, so the pixels wait for the first draw or read, and are then made at the size
+        // drawn: pictures that are never shown (headless runs, hidden panels) cost no rasterising.
+        t->nativeWidth_ = plainW;
+        t->nativeHeight_ = plainH;
+        return t;
+    }
     if (!t->Rasterise(0, 0)) return nullptr;
     t->nativeWidth_ = t->surface_->w;
     t->nativeHeight_ = t->surface_->h;
@@ -310,6 +343,40 @@ TexturePtr Texture::LoadFile(const std::string& path, int targetWidth) {
         if (th <= kMaxSvgRasterSide) t->Rasterise(tw, th);
     }
     return t;
+}
+
+bool Texture::RasteriseFirst(float drawScale) const {
+    int tw = 0, th = 0;
+    if (rasterTargetWidth_ > 0 && rasterTargetWidth_ != nativeWidth_) {
+        tw = std::min(rasterTargetWidth_, kMaxSvgRasterSide);
+        th = std::max(1, SafeRoundToInt(static_cast<double>(tw) * nativeHeight_ / nativeWidth_));
+        if (th > kMaxSvgRasterSide) tw = th = 0;
+    }
+    // Straight to the size a grow from the load-time raster would reach, in the same steps.
+    float have = tw > 0 ? static_cast<float>(tw) / nativeWidth_ : 1.0f;
+    float cap = static_cast<float>(kMaxSvgRasterSide) / std::max(nativeWidth_, nativeHeight_);
+    if (std::isfinite(drawScale) && drawScale > have * 1.05f && have < cap * 0.999f) {
+        float scale = std::min(std::ceil(drawScale * 4.0f) / 4.0f, cap);
+        int w = std::clamp(SafeToInt(std::ceil(nativeWidth_ * scale)), 1, kMaxSvgRasterSide);
+        int h = std::clamp(SafeToInt(std::ceil(nativeHeight_ * scale)), 1, kMaxSvgRasterSide);
+        if (Rasterise(w, h)) return true;
+        growFailed_ = true;
+    }
+    if (tw > 0 && Rasterise(tw, th)) return true;
+    if (!Rasterise(0, 0)) return false;
+    if (surface_->w != nativeWidth_ || surface_->h != nativeHeight_)
+        Log::Warning("Texture: SVG " + name_ + " rasterised at " + std::to_string(surface_->w) + "x" +
+                     std::to_string(surface_->h) + ", not its declared " + std::to_string(nativeWidth_) +
+                     "x" + std::to_string(nativeHeight_));
+    return true;
+}
+
+bool Texture::EnsurePixels() const {
+    if (surface_) return true;
+    if (!IsVector() || rasterFailed_) return false;
+    WorkerSdlStorage workerStorage;
+    if (!RasteriseFirst(0.0f)) rasterFailed_ = true;
+    return !rasterFailed_;
 }
 
 bool Texture::Rasterise(int width, int height) const {
@@ -401,6 +468,7 @@ void Texture::ReleaseDevice() const {
 }
 
 bool Texture::SavePng(const std::string& path) const {
+    EnsurePixels();
     return WriteSurfacePng(surface_.get(), path);
 }
 
@@ -419,15 +487,20 @@ bool Texture::WriteSurfacePng(SDL_Surface* surface, const std::string& path) {
     return true;
 }
 
+const SDL_Surface* Texture::Surface() const {
+    EnsurePixels();
+    return surface_.get();
+}
+
 int Texture::PixelWidth() const {
-    return surface_ ? surface_->w : 0;
+    return EnsurePixels() ? surface_->w : 0;
 }
 int Texture::PixelHeight() const {
-    return surface_ ? surface_->h : 0;
+    return EnsurePixels() ? surface_->h : 0;
 }
 
 Color Texture::PixelAt(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Color::Clear();
+    if (!EnsurePixels() || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Color::Clear();
     const auto* row =
         static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
     const uint8_t* p = row + static_cast<size_t>(x) * 4;
@@ -436,7 +509,16 @@ Color Texture::PixelAt(int x, int y) const {
 
 SDL_Texture* Texture::Prepare(Vec2 drawSizePx) const {
     SDL_Renderer* renderer = RenderDevice::Renderer();
-    if (renderer == nullptr || !surface_) return nullptr;
+    if (renderer == nullptr) return nullptr;
+    if (!surface_) {
+        if (!IsVector() || rasterFailed_) return nullptr;
+        float want =
+            std::max(std::fabs(drawSizePx.x) / nativeWidth_, std::fabs(drawSizePx.y) / nativeHeight_);
+        if (!RasteriseFirst(want)) {
+            rasterFailed_ = true;
+            return nullptr;
+        }
+    }
     uint64_t generation = RenderDevice::Generation();
     if (device_ != nullptr && deviceGeneration_ != generation) device_ = nullptr;  // freed with its renderer
 

@@ -1,7 +1,8 @@
 #pragma once
 // A picture: pixels kept in memory (so sizes and pixels are readable in every render mode) and uploaded to
 // the render device on first draw. SVG pictures keep their source and are rasterised again, larger, when they
-// are drawn bigger than their current raster, so they stay crisp.
+// are drawn bigger than their current raster, so they stay crisp. An SVG whose size is given in plain pixels
+// is rasterised on its first draw or pixel read, not at load.
 //
 // Loading and decoding may run on any thread; drawing (and so uploading) only on the main thread.
 #include <cstdint>
@@ -65,23 +66,29 @@ public:
     // Render device only (main thread): the device texture for the current renderer, uploaded on demand, with
     // SVG rasters grown to at least `drawSizePx`. nullptr when there is no renderer or the upload failed.
     SDL_Texture* Prepare(Vec2 drawSizePx) const;
-    const SDL_Surface* Surface() const { return surface_.get(); }
+    const SDL_Surface* Surface() const;
 
 private:
     Texture() = default;
     static std::shared_ptr<Texture> FromRgbaSurface(SdlPtr<SDL_Surface> surface, const std::string& name);
     void ReleaseDevice() const;
     bool Rasterise(int width, int height) const;
+    // The deferred first raster of an SVG, for a draw at `drawScale` times its native size (0: a read).
+    bool RasteriseFirst(float drawScale) const;
+    // Makes a deferred SVG raster; false when there are no pixels.
+    bool EnsurePixels() const;
 
     std::string name_;
     int nativeWidth_ = 0;
     int nativeHeight_ = 0;
     std::vector<uint8_t> svgSource_;
+    int rasterTargetWidth_ = 0;
     mutable SdlPtr<SDL_Surface> surface_;  // always SDL_PIXELFORMAT_RGBA32
     mutable SDL_Texture* device_ = nullptr;
     mutable uint64_t deviceGeneration_ = 0;
     mutable bool uploadFailed_ = false;
     mutable bool growFailed_ = false;
+    mutable bool rasterFailed_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -275,6 +275,37 @@ TEST_F(Offscreen, SvgIsRasterisedAgainWhenDrawnLarger) {
     EXPECT_TRUE(Near(shot->PixelAt(140, 100), kBlue));
 }
 
+TEST_F(Offscreen, SvgFirstDrawnLargeHasThePixelsOfOneGrownFromItsNativeRaster) {
+    // Sizes in inches are rasterised at load; the same picture in plain pixels waits for its first draw.
+    const char* body = R"(<circle cx="13" cy="9" r="7" fill="#ff0000"/><rect x="24" y="3" width="11" )"
+                       R"svg(height="13" fill="#00ff00" transform="rotate(17 30 10)"/></svg>)svg";
+    std::string early = dir_.File("early.svg"), late = dir_.File("late.svg");
+    testsupport::WriteFileText(early,
+                               std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="0.5in" )") +
+                                   R"(height="0.25in" viewBox="0 0 40 20">)" + body);
+    testsupport::WriteFileText(late, std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" )") +
+                                         R"(height="24" viewBox="0 0 40 20">)" + body);
+    for (Vec2 drawn : {Vec2{48, 24}, Vec2{50, 25}, Vec2{97, 48}, Vec2{-130, 30}, Vec2{20000, 10}}) {
+        auto a = Texture::LoadFile(early);
+        auto b = Texture::LoadFile(late);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(a->Width(), b->Width());
+        EXPECT_EQ(a->Height(), b->Height());
+        RenderDevice::DrawTexture(*a, std::nullopt, {200, 150}, drawn);
+        RenderDevice::DrawTexture(*b, std::nullopt, {200, 150}, drawn);
+        ASSERT_EQ(a->PixelWidth(), b->PixelWidth()) << drawn.x;
+        ASSERT_EQ(a->PixelHeight(), b->PixelHeight()) << drawn.x;
+        int differ = 0;
+        for (int y = 0; y < a->PixelHeight(); ++y)
+            for (int x = 0; x < a->PixelWidth(); ++x) {
+                Color p = a->PixelAt(x, y), q = b->PixelAt(x, y);
+                differ += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+            }
+        EXPECT_EQ(differ, 0) << drawn.x;
+    }
+}
+
 TEST_F(Offscreen, TexturesOutliveARendererAndUploadToTheNextOne) {
     auto red = Solid(10, 10, kRed);
     RenderDevice::DrawTexture(*red, std::nullopt, {20, 20}, {20, 20});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
@@ -166,6 +167,25 @@ TEST(Texture, SvgSizesInUnitsAndFromTheViewBox) {
         EXPECT_EQ(t->Width(), c.w) << c.svg;
         EXPECT_EQ(t->Height(), c.h) << c.svg;
     }
+}
+
+TEST(Texture, EveryGameSvgHasTheSizeItsRasterHas) {
+    // Plain pixel sizes are taken from the header without rasterising; the raster made later must agree.
+    int seen = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(PENROAD_SOURCE_DIR "/assets")) {
+        if (entry.path().extension() != ".svg") continue;
+        ++seen;
+        LogCapture log;
+        auto t = Texture::LoadFile(entry.path().string());
+        ASSERT_NE(t, nullptr) << entry.path();
+        int w = t->Width(), h = t->Height();
+        EXPECT_EQ(t->PixelWidth(), w) << entry.path();
+        EXPECT_EQ(t->PixelHeight(), h) << entry.path();
+        EXPECT_EQ(t->Width(), w) << entry.path();
+        EXPECT_EQ(log.Count(LogLevel::Warning, "Texture: "), 0) << entry.path();
+        EXPECT_EQ(log.Count(LogLevel::Error, "Texture: "), 0) << entry.path();
+    }
+    EXPECT_GT(seen, 100);
 }
 
 TEST(Texture, BrokenOrHugeSvgFailsWithALogLine) {
