@@ -127,14 +127,18 @@ def write_doc(index, plan):
 
 Forgiveness across the maps, as measured (lessons blue, breathers green, the rest red; bar height is the
 share of winning strokes, scaled to the largest, %.1f%%; dotted lines at its quarters; ticks every 20 maps).
-Lessons average %.1f%%, the other maps %.1f%%; %d of the %d breathers are more forgiving than both neighbours
-(%s). The maps are not yet ordered by this figure.
-
+Lessons average %.1f%%, the other maps %.1f%%; %d of the %d breathers with two neighbours are more
+forgiving than both (%s).
+The maps are not yet ordered by this figure.
+Wins over all maps by shape: %s.
 """ % (fg["strokes"], 100 * max(share.values()), 100 * lessons, 100 * rest, len(easier), len(breathers),
-       ", ".join(str(n) for n in easier) or "none")
+       ", ".join(str(n) for n in easier) or "none",
+       ", ".join("%s %d" % (k, sum(v["byShape"].get(k, 0) for v in fg["maps"].values()))
+                 for k in ("line", "bend", "arc", "zigzag")))
     text = """# Difficulty of the maps
 
-Written by `tools/solve_levels.py`; the figures come from playing the real game headless (`tools/solver/`).
+Written by `tools/solve_levels.py` and `tools/measure_forgiveness.py`; the figures come from playing the real
+game headless (`tools/solver/`).
 
 - **design**: the difficulty the generator gave the map (`tools/make_levels.py`, 0 easy .. 1 hard);
 - **solution**: the family of the stroke the solver kept (`tests/fixtures/solutions/<n>.jsonl`): bridge, arch,
