@@ -24,6 +24,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 SOLUTIONS = os.path.join(ROOT, "tests", "fixtures", "solutions")
 INDEX = os.path.join(SOLUTIONS, "index.json")
 DOC = os.path.join(ROOT, "docs", "difficulty.md")
+FORGIVENESS = os.path.join(SOLUTIONS, "forgiveness.json")
 RANDOM_STROKES = 12  # the tests measure the same number
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -68,27 +69,76 @@ def parse_maps(text, count=None):
     return maps if count is None else [m for m in maps if 0 <= m < count]
 
 
+def read_forgiveness():
+    """The measured forgiveness (tools/measure_forgiveness.py): strokes played and wins per map, or None."""
+    if not os.path.exists(FORGIVENESS):
+        return None
+    with open(FORGIVENESS, encoding="utf-8") as f:
+        return json.load(f)
+
+
 def write_doc(index, plan):
+    fg = read_forgiveness()
+    share = {}
+    if fg is not None:
+        share = {int(k): v["wins"] / fg["strokes"] for k, v in fg["maps"].items()}
+
+    def pct(n):
+        return "%.1f%%" % (100 * share[n]) if n in share else "-"
+
     rows = []
     for n in range(len(plan)):
         e = index.get(str(n), {})
         kind, d = plan[n]
-        rows.append("| %d | %s | %.2f | %s | %s | %s/%d |" % (
+        rows.append("| %d | %s | %.2f | %s | %s | %s/%d | %s |" % (
             n, kind, d, e.get("family", "-"), "%d/%d" % tuple(e["cars"]) if "cars" in e else "-",
-            e.get("randomWins", "-"), RANDOM_STROKES))
+            e.get("randomWins", "-"), RANDOM_STROKES, pct(n)))
     by_kind = {}
     for n, (kind, d) in enumerate(plan):
         e = index.get(str(n), {})
         if "randomWins" in e:
-            by_kind.setdefault(kind, []).append(e["randomWins"])
+            by_kind.setdefault(kind, []).append((e["randomWins"], share.get(n)))
     tens = []
     for t in range(0, len(plan), 20):
-        wins = [index[str(n)]["randomWins"] for n in range(t, min(t + 20, len(plan))) if "randomWins" in index.get(str(n), {})]
+        span = range(t, min(t + 20, len(plan)))
+        wins = [index[str(n)]["randomWins"] for n in span if "randomWins" in index.get(str(n), {})]
+        shares = [share[n] for n in span if n in share]
         if wins:
-            tens.append("| %d-%d | %.2f |" % (t, t + 19, sum(wins) / len(wins)))
+            tens.append("| %d-%d | %.2f | %s |" % (
+                t, t + 19, sum(wins) / len(wins), "%.1f%%" % (100 * sum(shares) / len(shares)) if shares else "-"))
+    kinds = []
+    for k, v in sorted(by_kind.items()):
+        shares = [x for _, x in v if x is not None]
+        kinds.append("| %s | %d | %.2f | %s |" % (k, len(v), sum(w for w, _ in v) / len(v),
+                                                  "%.1f%%" % (100 * sum(shares) / len(shares)) if shares else "-"))
+    measured = ""
+    if share:
+        breathers = [n for n in range(7, len(plan) - 1, 8)]
+        easier = [n for n in breathers if share[n] > share[n - 1] and share[n] > share[n + 1]]
+        lessons = sum(share[n] for n in range(5)) / 5
+        rest = sum(share[n] for n in range(5, len(plan))) / (len(plan) - 5)
+        measured = """- **forgiveness**: the share of %d fixed strokes of four shapes (lines, bends, arcs and zigzags of any
+  length, most across the road near it, the rest anywhere over the sky at any angle; `ShapedStrokes` in
+  `tools/solver/LevelPlay.h`, the same for every map) that win the map, played through the real game headless
+  by `tools/measure_forgiveness.py` (figures in `tests/fixtures/solutions/forgiveness.json`): the player's view
+  of how forgiving a map is.
+
+![forgiveness of each map](forgiveness.png)
+
+Forgiveness across the maps, as measured (lessons blue, breathers green, the rest red; bar height is the
+share of winning strokes, scaled to the largest, %.1f%%; dotted lines at its quarters; ticks every 20 maps).
+Lessons average %.1f%%, the other maps %.1f%%; %d of the %d breathers with two neighbours are more
+forgiving than both (%s).
+The maps are not yet ordered by this figure.
+Wins over all maps by shape: %s.
+""" % (fg["strokes"], 100 * max(share.values()), 100 * lessons, 100 * rest, len(easier), len(breathers),
+       ", ".join(str(n) for n in easier) or "none",
+       ", ".join("%s %d" % (k, sum(v["byShape"].get(k, 0) for v in fg["maps"].values()))
+                 for k in ("line", "bend", "arc", "zigzag")))
     text = """# Difficulty of the maps
 
-Written by `tools/solve_levels.py`; the figures come from playing the real game headless (`tools/solver/`).
+Written by `tools/solve_levels.py` and `tools/measure_forgiveness.py`; the figures come from playing the real
+game headless (`tools/solver/`).
 
 - **design**: the difficulty the generator gave the map (`tools/make_levels.py`, 0 easy .. 1 hard);
 - **solution**: the family of the stroke the solver kept (`tests/fixtures/solutions/<n>.jsonl`): bridge, arch,
@@ -97,26 +147,24 @@ Written by `tools/solve_levels.py`; the figures come from playing the real game 
 - **random wins**: how many of %d fixed random strokes, the same for every map, win it: the more, the more
   forgiving. `tests/game/maps_test.cpp` measures it again under the test build and checks it against
   `tests/fixtures/solutions/index.json`; it also checks that drawing nothing (a dot at the sky's left edge)
-  wins no map.
-
-Mean random wins per 20 maps (the curve falls as the maps get harder; breathers sit in between):
-
-| maps | mean random wins |
-|---|---|
+  wins no map;
 %s
+Means per 20 maps:
 
-Mean random wins per archetype:
-
-| archetype | maps | mean random wins |
+| maps | mean random wins | mean forgiveness |
 |---|---|---|
 %s
 
-| map | archetype | design | solution | cars | random wins |
-|---|---|---|---|---|---|
+Means per archetype:
+
+| archetype | maps | mean random wins | mean forgiveness |
+|---|---|---|---|
 %s
-""" % (RANDOM_STROKES, "\n".join(tens),
-       "\n".join("| %s | %d | %.2f |" % (k, len(v), sum(v) / len(v)) for k, v in sorted(by_kind.items())),
-       "\n".join(rows))
+
+| map | archetype | design | solution | cars | random wins | forgiveness |
+|---|---|---|---|---|---|---|
+%s
+""" % (RANDOM_STROKES, measured, "\n".join(tens), "\n".join(kinds), "\n".join(rows))
     with open(DOC, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
 

@@ -178,6 +178,70 @@ std::vector<Stroke> RandomStrokes(int count, uint32_t seed) {
     return out;
 }
 
+const char* StrokeShapeName(StrokeShape shape) {
+    switch (shape) {
+        case StrokeShape::Line:
+            return "line";
+        case StrokeShape::Bend:
+            return "bend";
+        case StrokeShape::Arc:
+            return "arc";
+        case StrokeShape::Zigzag:
+            return "zigzag";
+    }
+    return "?";
+}
+
+std::vector<Stroke> ShapedStrokes(int count, uint32_t seed) {
+    uint64_t state = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<float>((state >> 40) & 0xFFFFFF) / static_cast<float>(0x1000000);
+    };
+    auto in = [&](float lo, float hi) { return lo + (hi - lo) * next(); };
+    auto clampSky = [](engine::Vec2 p) {
+        return engine::Vec2{std::clamp(p.x, -2.9f, 2.9f), std::clamp(p.y, -2.2f, 2.2f)};
+    };
+    std::vector<Stroke> out;
+    for (int i = 0; i < count; ++i) {
+        auto shape = static_cast<StrokeShape>(i % kStrokeShapes);
+        // Most players draw across the road, near it; some anywhere, at any angle.
+        bool gentle = next() < 0.7f;
+        engine::Vec2 a{in(-2.7f, 2.7f), gentle ? in(-1.5f, 1.0f) : in(-1.8f, 1.8f)};
+        float angle = gentle ? in(-0.6f, 0.6f) + (next() < 0.5f ? 3.14159f : 0.0f) : in(-3.14159f, 3.14159f);
+        float len = in(0.6f, 3.2f);
+        engine::Vec2 dir{std::cos(angle), std::sin(angle)};
+        engine::Vec2 side{-dir.y, dir.x};
+        Stroke s;
+        switch (shape) {
+            case StrokeShape::Line:
+                s.points = {a, a + dir * len};
+                break;
+            case StrokeShape::Bend:
+                s.points = {a, a + dir * (len * 0.5f) + side * in(-0.8f, 0.8f), a + dir * len};
+                break;
+            case StrokeShape::Arc: {
+                float sag = in(-0.9f, 0.9f);
+                for (int k = 0; k <= 6; ++k) {
+                    float t = k / 6.0f;
+                    s.points.push_back(a + dir * (len * t) + side * (sag * 4.0f * t * (1.0f - t)));
+                }
+                break;
+            }
+            case StrokeShape::Zigzag: {
+                float amp = in(0.2f, 0.6f);
+                for (int k = 0; k <= 4; ++k)
+                    s.points.push_back(a + dir * (len * k / 4.0f) + side * (k % 2 ? amp : 0.0f));
+                break;
+            }
+        }
+        for (auto& p : s.points)
+            p = clampSky(p);
+        out.push_back(s);
+    }
+    return out;
+}
+
 LevelPlay::LevelPlay(std::string assetsDir, std::string workDir)
     : assets_(std::move(assetsDir)), work_(std::move(workDir)) {
     std::filesystem::create_directories(work_);

@@ -65,6 +65,17 @@ Stroke NothingStroke();
 // of them win a map says how forgiving it is.
 std::vector<Stroke> RandomStrokes(int count, uint32_t seed = 20240611);
 
+// The shapes of ShapedStrokes, in the order they take turns.
+enum class StrokeShape { Line, Bend, Arc, Zigzag };
+constexpr int kStrokeShapes = 4;
+const char* StrokeShapeName(StrokeShape shape);
+
+// `count` strokes of the four shapes in turn (stroke i has shape i % 4), of any length, most of them across
+// the road near it, the rest anywhere over the drawable sky at any angle: a player's tries, the same for
+// every map. The share of them that wins a map is
+// its forgiveness.
+std::vector<Stroke> ShapedStrokes(int count, uint32_t seed = 20270101);
+
 class LevelPlay {
 public:
     // `assetsDir`: the resource store; `workDir`: a folder for the attempt's data and replay files.

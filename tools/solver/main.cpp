@@ -9,6 +9,8 @@
 //   penroad_solver check --map N --replay FILE
 //       plays the replay at every start phase of its touch stream and, with its points jittered, many times;
 //       prints the counts as one JSON line
+//   penroad_solver forgiveness --map N [--strokes K]
+//       plays the K fixed shaped strokes (line, bend, arc, zigzag in turn); prints how many win, per shape
 //   penroad_solver dashes --map N
 //       drops each of a grid of short dashes over the sky alone; prints how many win as one JSON line
 //   penroad_solver picture --map N --out FILE.png [--replay FILE] [--car C] [--gas G]
@@ -21,6 +23,7 @@
 //
 // Log lines of the game go to standard error only with --log.
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -121,7 +124,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cmd != "solve" && cmd != "play" && cmd != "measure" && cmd != "picture" && cmd != "check" &&
-        cmd != "dashes") {
+        cmd != "dashes" && cmd != "forgiveness") {
         Usage();
         return 2;
     }
@@ -165,6 +168,21 @@ int main(int argc, char** argv) {
                 list << (i ? ", " : "") << PointsJson(won[i]);
             std::printf("{\"map\": %d, \"dashes\": %zu, \"dashWins\": %zu, \"won\": [%s]}\n", map,
                         DashGrid().size(), won.size(), list.str().c_str());
+        } else if (cmd == "forgiveness") {
+            int k = std::max(0, args.Int("strokes", 200)), wins = 0;
+            int byShape[kStrokeShapes] = {};
+            std::vector<Stroke> strokes = ShapedStrokes(k);
+            for (size_t i = 0; i < strokes.size(); ++i)
+                if (play.PlayStroke(Attempt{map, 0, 0, true}, strokes[i]).verdict == Verdict::Won) {
+                    ++wins;
+                    ++byShape[i % kStrokeShapes];
+                }
+            std::ostringstream shapes;
+            for (int i = 0; i < kStrokeShapes; ++i)
+                shapes << (i ? ", " : "") << "\"" << StrokeShapeName(static_cast<StrokeShape>(i))
+                       << "\": " << byShape[i];
+            std::printf("{\"map\": %d, \"strokes\": %d, \"wins\": %d, \"byShape\": {%s}}\n", map, k, wins,
+                        shapes.str().c_str());
         } else if (cmd == "measure") {
             Outcome nothing = play.PlayStroke(Attempt{map, 0, 0, false}, NothingStroke());
             int k = args.Int("random", 12), wins = 0;

@@ -1,0 +1,90 @@
+// The forgiveness figures in tests/fixtures/solutions/forgiveness.json are the maps as they are: the fixed
+// shaped strokes, played again through LevelPlay, win each map as often as recorded, shape by shape. A map
+// changed without measuring it again fails here.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <tuple>
+
+#include "LevelPlay.h"
+#include "engine/app/Application.h"
+#include "engine/resources/Resources.h"
+#include "engine/settings/Settings.h"
+
+namespace {
+
+using levelplay::Attempt;
+using levelplay::LevelPlay;
+
+constexpr int kMaps = 200;
+
+const nlohmann::json& Figures() {
+    static const nlohmann::json figures = [] {
+        std::ifstream in(std::string(PENROAD_SOURCE_DIR) + "/tests/fixtures/solutions/forgiveness.json");
+        return nlohmann::json::parse(in, nullptr, false);
+    }();
+    return figures;
+}
+
+TEST(ForgivenessFigures, CoverEveryMapWithEveryShape) {
+    const auto& f = Figures();
+    ASSERT_TRUE(f.is_object()) << "forgiveness.json is missing or not JSON";
+    int strokes = f.value("strokes", 0);
+    ASSERT_GT(strokes, 0);
+    for (int m = 0; m < kMaps; ++m) {
+        const auto& e = f["maps"][std::to_string(m)];
+        ASSERT_TRUE(e.is_object()) << "map " << m << " is not measured";
+        int sum = 0;
+        for (int s = 0; s < levelplay::kStrokeShapes; ++s)
+            sum += e["byShape"].value(levelplay::StrokeShapeName(static_cast<levelplay::StrokeShape>(s)), -1);
+        EXPECT_EQ(sum, e.value("wins", -1)) << "map " << m << ": the shapes' wins do not add up";
+        EXPECT_LE(sum, strokes) << "map " << m;
+    }
+}
+
+// One test per map and shape, so each stays short and ctest runs them in parallel.
+class ForgivenessTest : public ::testing::TestWithParam<std::tuple<int, int>> {
+protected:
+    void SetUp() override {
+        work_ = std::filesystem::temp_directory_path() /
+                ("penroad-forgiveness-" + std::to_string(getpid()) + "-" +
+                 std::to_string(std::get<0>(GetParam())) + "-" + std::to_string(std::get<1>(GetParam())));
+        play_ = std::make_unique<LevelPlay>(PENROAD_ASSETS_DIR, work_.string());
+    }
+    void TearDown() override {
+        play_.reset();
+        engine::Settings::ResetForTests();
+        engine::Application::ResetForTests();
+        engine::Resources::SetRoot(PENROAD_ASSETS_DIR);
+        std::error_code ec;
+        std::filesystem::remove_all(work_, ec);
+    }
+    std::unique_ptr<LevelPlay> play_;
+    std::filesystem::path work_;
+};
+
+TEST_P(ForgivenessTest, TheShapedStrokesWinAsOftenAsRecorded) {
+    auto [map, shape] = GetParam();
+    const auto& f = Figures();
+    ASSERT_TRUE(f.is_object()) << "forgiveness.json is missing or not JSON";
+    const char* name = levelplay::StrokeShapeName(static_cast<levelplay::StrokeShape>(shape));
+    int recorded = f["maps"][std::to_string(map)]["byShape"].value(name, -1);
+    auto strokes = levelplay::ShapedStrokes(f.value("strokes", 0));
+    int wins = 0;
+    for (size_t i = shape; i < strokes.size(); i += levelplay::kStrokeShapes)
+        if (play_->PlayStroke(Attempt{map, 0, 0, true}, strokes[i]).verdict == levelplay::Verdict::Won)
+            ++wins;
+    EXPECT_EQ(wins, recorded) << "map " << map << ": " << name << " strokes win " << wins
+                              << " times; run tools/measure_forgiveness.py";
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, ForgivenessTest,
+                         ::testing::Combine(::testing::Range(0, kMaps),
+                                            ::testing::Range(0, levelplay::kStrokeShapes)));
+
+}  // namespace
