@@ -1,15 +1,18 @@
 // The forgiveness figures in tests/fixtures/solutions/forgiveness.json are the maps as they are: the fixed
 // shaped strokes, played again through LevelPlay, win each map as often as recorded, shape by shape. A map
-// changed without measuring it again fails here.
+// changed without measuring it again fails here. Replaying all 200 maps costs over an hour of CPU, so the
+// tier plays every 20th map; PENROAD_FORGIVENESS_ALL=1 plays them all (as tools/measure_forgiveness.py does).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "LevelPlay.h"
 #include "engine/app/Application.h"
@@ -83,8 +86,17 @@ TEST_P(ForgivenessTest, TheShapedStrokesWinAsOftenAsRecorded) {
                               << " times; run tools/measure_forgiveness.py";
 }
 
+std::vector<int> ReplayedMaps() {
+    const char* all = std::getenv("PENROAD_FORGIVENESS_ALL");
+    int step = all != nullptr && std::string(all) == "1" ? 1 : 20;
+    std::vector<int> maps;
+    for (int m = 0; m < kMaps; m += step)
+        maps.push_back(m);
+    return maps;
+}
+
 INSTANTIATE_TEST_SUITE_P(Maps, ForgivenessTest,
-                         ::testing::Combine(::testing::Range(0, kMaps),
+                         ::testing::Combine(::testing::ValuesIn(ReplayedMaps()),
                                             ::testing::Range(0, levelplay::kStrokeShapes)));
 
 }  // namespace
