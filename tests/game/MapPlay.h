@@ -15,6 +15,7 @@
 #include <set>
 
 #include "LevelPlay.h"
+#include "MapPlayTest.h"
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/object/Object.h"
@@ -56,32 +57,6 @@ inline const nlohmann::json& Index() {
     }();
     return index;
 }
-
-class MapPlayTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        work_ = std::filesystem::temp_directory_path() /
-                ("penroad-maps-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
-        play_ = std::make_unique<LevelPlay>(PENROAD_ASSETS_DIR, work_.string());
-    }
-    void TearDown() override {
-        play_.reset();
-        engine::Settings::ResetForTests();
-        engine::Application::ResetForTests();
-        engine::Resources::SetRoot(PENROAD_ASSETS_DIR);
-        std::error_code ec;
-        std::filesystem::remove_all(work_, ec);
-    }
-    // The car and add-on a first start plays with.
-    static Attempt Default(int map) {
-        Data d = UserData::Defaults();
-        return Attempt{map, d.currentCar, d.currentGas, false};
-    }
-
-    std::unique_ptr<LevelPlay> play_;
-    std::filesystem::path work_;
-    static inline int counter_ = 0;
-};
 
 class MapSolutionTest : public MapPlayTest, public ::testing::WithParamInterface<int> {};
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "LevelPlay.h"
+#include "MapPlayTest.h"
 #include "engine/app/Application.h"
 #include "engine/resources/Resources.h"
 #include "engine/settings/Settings.h"
@@ -51,25 +52,8 @@ TEST(ForgivenessFigures, CoverEveryMapWithEveryShape) {
 }
 
 // One test per map and shape, so each stays short and ctest runs them in parallel.
-class ForgivenessTest : public ::testing::TestWithParam<std::tuple<int, int>> {
-protected:
-    void SetUp() override {
-        work_ = std::filesystem::temp_directory_path() /
-                ("penroad-forgiveness-" + std::to_string(getpid()) + "-" +
-                 std::to_string(std::get<0>(GetParam())) + "-" + std::to_string(std::get<1>(GetParam())));
-        play_ = std::make_unique<LevelPlay>(PENROAD_ASSETS_DIR, work_.string());
-    }
-    void TearDown() override {
-        play_.reset();
-        engine::Settings::ResetForTests();
-        engine::Application::ResetForTests();
-        engine::Resources::SetRoot(PENROAD_ASSETS_DIR);
-        std::error_code ec;
-        std::filesystem::remove_all(work_, ec);
-    }
-    std::unique_ptr<LevelPlay> play_;
-    std::filesystem::path work_;
-};
+class ForgivenessTest : public maptest::MapPlayTest,
+                        public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(ForgivenessTest, TheShapedStrokesWinAsOftenAsRecorded) {
     auto [map, shape] = GetParam();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "LevelPlay.h"
+#include "MapPlayTest.h"
 #include "PlayChecks.h"
 #include "engine/app/Application.h"
 #include "engine/core/Files.h"
@@ -33,24 +34,7 @@ std::string Solution(int map) {
     return std::string(PENROAD_SOURCE_DIR) + "/tests/fixtures/solutions/" + std::to_string(map) + ".jsonl";
 }
 
-class RobustMapTest : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override {
-        work_ = std::filesystem::temp_directory_path() /
-                ("penroad-robust-" + std::to_string(getpid()) + "-" + std::to_string(GetParam()));
-        play_ = std::make_unique<LevelPlay>(PENROAD_ASSETS_DIR, work_.string());
-    }
-    void TearDown() override {
-        play_.reset();
-        engine::Settings::ResetForTests();
-        engine::Application::ResetForTests();
-        engine::Resources::SetRoot(PENROAD_ASSETS_DIR);
-        std::error_code ec;
-        std::filesystem::remove_all(work_, ec);
-    }
-    std::unique_ptr<LevelPlay> play_;
-    std::filesystem::path work_;
-};
+class RobustMapTest : public maptest::MapPlayTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RobustMapTest, TheCommittedStrokeWinsAtEveryStartPhaseAndWithJitteredPoints) {
     int map = GetParam();
