@@ -154,15 +154,22 @@ std::string SvgAttribute(const std::string& tag, const char* name) {
     return "";
 }
 
-// The size the SVG declares for itself (width/height, else the view box), read the way the rasteriser reads
-// it, so a hostile size is refused before anything is allocated for it.
-bool SvgDeclaredSize(std::span<const uint8_t> bytes, float& w, float& h) {
+// The root <svg ...> tag, looked for in the file's first 64 KiB.
+bool SvgRootTag(std::span<const uint8_t> bytes, std::string& tag) {
     std::string text(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(bytes.size(), 64 * 1024));
     size_t start = text.find("<svg");
     if (start == std::string::npos) return false;
     size_t end = text.find('>', start);
     if (end == std::string::npos) return false;
-    std::string tag = text.substr(start, end - start);
+    tag = text.substr(start, end - start);
+    return true;
+}
+
+// The size the SVG declares for itself (width/height, else the view box), read the way the rasteriser reads
+// it, so a hostile size is refused before anything is allocated for it.
+bool SvgDeclaredSize(std::span<const uint8_t> bytes, float& w, float& h) {
+    std::string tag;
+    if (!SvgRootTag(bytes, tag)) return false;
     SvgLen lw = SvgLength(SvgAttribute(tag, "width"));
     SvgLen lh = SvgLength(SvgAttribute(tag, "height"));
     if (lw.bad || lh.bad) return false;
@@ -200,12 +207,8 @@ bool SvgDeclaredSize(std::span<const uint8_t> bytes, float& w, float& h) {
 // True when the root <svg> gives both sides as plain pixel numbers, the one form in which the rasteriser's
 // own size is known without parsing the whole picture: ceil of each side.
 bool SvgPlainPixelSize(std::span<const uint8_t> bytes, int& w, int& h) {
-    std::string text(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(bytes.size(), 64 * 1024));
-    size_t start = text.find("<svg");
-    if (start == std::string::npos) return false;
-    size_t end = text.find('>', start);
-    if (end == std::string::npos) return false;
-    std::string tag = text.substr(start, end - start);
+    std::string tag;
+    if (!SvgRootTag(bytes, tag)) return false;
     auto side = [&tag](const char* name, int& out) {
         std::string v = SvgAttribute(tag, name);
         if (v.size() > 2 && v.compare(v.size() - 2, 2, "px") == 0) v.resize(v.size() - 2);
